@@ -1,0 +1,75 @@
+#include "support/scripted_terminal.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/termination.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/resize.h"
+
+namespace brindlex::testing {
+
+std::size_t ScriptedTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
+  const std::size_t count = std::min(capacity, available_.size());
+  std::memcpy(buffer, available_.data(), count);
+  available_.erase(0, count);
+  return count;
+}
+
+void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
+  ++waits_;
+  if (!available_.empty()) return;
+  if (!later_.empty()) {
+    available_ = std::move(later_.front());
+    later_.pop_front();
+    ++delivered_;
+    if (std::find(interruptAt_.begin(), interruptAt_.end(), delivered_) != interruptAt_.end()) {
+      RaiseBreak();
+    }
+    return;
+  }
+  if (timeoutMilliseconds < 0) throw ScriptExhausted{};
+  now_ += timeoutMilliseconds;
+}
+
+void ScriptedTerminal::Present(const ConsoleScreen& screen) {
+  shown_ = screen;
+  ++presents_;
+}
+
+void ScriptedTerminal::End(int status) {
+  ended_ = true;
+  throw ProgramEnded{status};
+}
+
+std::vector<std::string> ScriptedTerminal::Rows() const {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= shown_.height; ++row) {
+    std::string text;
+    for (int column = 1; column <= shown_.width; ++column) {
+      const std::uint8_t code = shown_.At(row, column).code;
+      text.push_back(code == 0 ? ' ' : static_cast<char>(code));
+    }
+    rows.push_back(std::move(text));
+  }
+  return rows;
+}
+
+void StartConsoleServices(ScriptedTerminal& terminal) {
+  StartConsole(terminal);
+  StartKeyboard();
+}
+
+int RunCalculator(ScriptedTerminal& terminal) {
+  StartConsoleServices(terminal);
+  ResetResizeValues();
+  try {
+    RunDialogue();
+  } catch (const ProgramEnded& ended) {
+    return ended.status;
+  }
+}
+
+}  // namespace brindlex::testing

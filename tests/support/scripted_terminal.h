@@ -1,0 +1,73 @@
+#pragma once
+// A terminal for in-process tests: keys come from a script, the screen the program presents is
+// kept for the test to read, and the end of the program is caught as an exception.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace brindlex::testing {
+
+// Thrown by End: the program ended with this status.
+struct ProgramEnded {
+  int status;
+};
+
+// Thrown when the program waits for input that the script will never deliver.
+struct ScriptExhausted {};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(int width = 80, int height = 25) : width_(width), height_(height) {}
+
+  // Bytes the terminal has already delivered (type-ahead).
+  void Type(std::string_view bytes) { available_.append(bytes); }
+
+  // Bytes that arrive only once the program waits for input: each wait delivers the next chunk.
+  void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
+
+  // A break request (SIGINT) that arrives during the next wait.
+  void InterruptLater() { later_.push_back(std::string()); interruptAt_.push_back(later_.size()); }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
+  void WaitForInput(int timeoutMilliseconds) override;
+  std::int64_t NowMilliseconds() override { return now_; }
+  void Present(const ConsoleScreen& screen) override;
+  [[noreturn]] void End(int status) override;
+
+  // What the program last presented, and the screen at its end.
+  const ConsoleScreen& Shown() const { return shown_; }
+  // The shown rows as text, trailing blanks kept; code 0 shows as a space.
+  std::vector<std::string> Rows() const;
+  int Presents() const { return presents_; }
+  int Waits() const { return waits_; }
+  bool Ended() const { return ended_; }
+
+ private:
+  int width_;
+  int height_;
+  std::string available_;
+  std::deque<std::string> later_;
+  std::vector<std::size_t> interruptAt_;  // 1-based chunk numbers that come with a SIGINT
+  std::size_t delivered_ = 0;
+  std::int64_t now_ = 0;
+  ConsoleScreen shown_;
+  int presents_ = 0;
+  int waits_ = 0;
+  bool ended_ = false;
+};
+
+// Runs the whole program on `terminal` from a fresh start (console services, the six values at
+// zero) until it ends; returns the exit status.
+int RunCalculator(ScriptedTerminal& terminal);
+
+// Starts the console services on `terminal` afresh, as the program entry does.
+void StartConsoleServices(ScriptedTerminal& terminal);
+
+}  // namespace brindlex::testing
