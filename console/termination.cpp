@@ -1,0 +1,52 @@
+#include "console/termination.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/fault.h"
+#include "console/keyboard.h"
+
+namespace brindlex {
+
+std::atomic<bool> breakRequested{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "RaiseBreak runs in a signal handler");
+
+void RaiseBreak() { breakRequested.store(true, std::memory_order_relaxed); }
+
+void CheckBreak() {
+  // A Ctrl+\ typed while the program was busy is still in the terminal: take it in first.
+  TakeInput();
+  if (!breakRequested.exchange(false)) return;
+  DiscardWaitingKeys();
+  EndProgram();
+}
+
+void CheckFault(std::int32_t errorPosition) {
+  if (pendingFault != 0) RunTimeError(pendingFault, errorPosition);
+}
+
+void RunTimeError(int errorNumber, std::int32_t errorPosition) {
+  if (pendingFault != 0) {
+    errorNumber = pendingFault;
+    pendingFault = 0;
+  }
+  // Back to the start-up state: cursor shown, output colour (the only one there is).
+  Screen().cursorVisible = true;
+  EndLine();
+  PlaceText("Error");
+  PlaceText(" " + std::to_string(errorNumber));
+  if (errorPosition != 0) {
+    PlaceText(" at pgm-ctr:");
+    PlaceText(" " + std::to_string(errorPosition));
+  }
+  EndProgram();
+}
+
+void EndProgram() {
+  Screen().cursorVisible = true;
+  PresentScreen();
+  ConsoleTerminal().End(0);
+}
+
+}  // namespace brindlex
