@@ -9,9 +9,7 @@ constexpr Cell BlankCell{' ', OutputColour};
 
 // The scroll that a character placed in the bottom-right cell left waiting, if any.
 void TakePendingScroll(ConsoleScreen& screen) {
-  if (!screen.wrapPending) return;
-  screen.wrapPending = false;
-  Scroll(screen);
+  if (screen.wrapPending) Scroll(screen);
 }
 
 }  // namespace
@@ -66,8 +64,10 @@ void Scroll(ConsoleScreen& screen) {
   const auto rowLength = static_cast<std::ptrdiff_t>(screen.width);
   std::copy(screen.cells.begin() + rowLength, screen.cells.end(), screen.cells.begin());
   std::fill(screen.cells.end() - rowLength, screen.cells.end(), BlankCell);
+  // The fresh row is the line that a pending wrap was waiting for.
   screen.cursorRow = screen.height;
   screen.cursorColumn = 1;
+  screen.wrapPending = false;
   ++screen.scrollCount;
 }
 
