@@ -17,25 +17,30 @@ namespace {
 
 constexpr std::chrono::milliseconds PollInterval(20);
 
-// One session, one window, one pane, all of the given size; nothing else on the screen (no
-// status line), and the pane stays when its process ends, so its screen and status can be read.
+// One session, one window, one pane, all of the given size, and nothing else on the screen (no
+// status line).
 constexpr const char* Configuration =
     "set -g status off\n"
-    "set -g remain-on-exit on\n"
+    "set -g remain-on-exit on\n"  // only if the script itself is killed
     "set -g history-limit 0\n";
 
 // $1 is the folder, the rest the command. The pid file comes before the command starts, the
-// status file last, so that everything else is there once it appears.
+// status file last, so that everything else is there once it appears. Then the script stays,
+// silent, so that the pane keeps the screen exactly as the command left it.
 std::string WrapperScript(const std::string& standardOutputFile) {
-  std::string run = "sh -c 'echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && exec \"$@\"' \"$d\" \"$@\"";
+  std::string run =
+      "sh -c 'echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && exec \"$@\"' \"$d\" "
+      "\"$@\"";
   if (!standardOutputFile.empty()) run += " >\"$d/" + standardOutputFile + "\"";
-  return "d=$1; shift\n"
+  // No core files from the crash signals that tests send.
+  return "d=$1; shift\nulimit -c 0\n"
          "stty -g >\"$d/before.part\"; mv \"$d/before.part\" \"$d/before\"\n" +
          run +
          "\n"
          "echo $? >\"$d/status.part\"\n"
          "stty -g >\"$d/after.part\"; mv \"$d/after.part\" \"$d/after\"\n"
-         "mv \"$d/status.part\" \"$d/status\"\n";
+         "mv \"$d/status.part\" \"$d/status\"\n"
+         "exec sleep 100000\n";
 }
 
 std::string MakeFolder() {
@@ -108,7 +113,12 @@ std::string TmuxSession::Display(std::string_view format) const {
 }
 
 void TmuxSession::SendText(std::string_view text) const {
-  Tmux({"send-keys", "-t", "test", "-l", std::string(text)});
+  // tmux reads an argument that ends in ";" as the end of a command, so a final ";" goes as a
+  // byte; "--" keeps a leading "-" from being read as a flag.
+  const bool endsInSemicolon = !text.empty() && text.back() == ';';
+  if (endsInSemicolon) text.remove_suffix(1);
+  if (!text.empty()) Tmux({"send-keys", "-t", "test", "-l", "--", std::string(text)});
+  if (endsInSemicolon) SendBytes(";");
 }
 
 void TmuxSession::SendBytes(std::string_view bytes) const {
@@ -146,7 +156,7 @@ PaneModes TmuxSession::Modes() const {
   modes.cursorVisible = visible != 0;
   modes.autoWrap = wrap != 0;
   modes.alternateScreen = alternate != 0;
-  modes.dead = dead != 0;
+  modes.dead = dead != 0 || ExitStatus().has_value();
   return modes;
 }
 
@@ -190,9 +200,10 @@ std::string TmuxSession::SettingsBefore() const {
 std::string TmuxSession::SettingsAfter() const { return Trimmed(ReadFile("after")); }
 
 std::string TmuxSession::SettingsNow() const {
-  const ProcessResult result = RunProcess({"stty", "-F", Display("#{pane_tty}"), "-g"});
-  return Trimmed(result.output);
+  return Trimmed(RunProcess({"stty", "-F", PaneTty(), "-g"}).output);
 }
+
+std::string TmuxSession::PaneTty() const { return Display("#{pane_tty}"); }
 
 std::string TmuxSession::ReadFile(std::string_view name) const {
   std::ifstream file(PathOf(name), std::ios::binary);

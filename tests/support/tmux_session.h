@@ -35,7 +35,7 @@ struct PaneModes {
   bool cursorVisible = false;
   bool autoWrap = false;
   bool alternateScreen = false;
-  bool dead = false;  // the command and its shell script have ended
+  bool dead = false;  // the command has ended (the pane stays, showing what it left)
 };
 
 class TmuxSession {
@@ -76,6 +76,8 @@ class TmuxSession {
   std::string SettingsBefore() const;
   std::string SettingsAfter() const;
   std::string SettingsNow() const;
+  // The pane's terminal device, e.g. /dev/pts/3.
+  std::string PaneTty() const;
 
   // Contents of a file in Folder(); empty when it does not exist.
   std::string ReadFile(std::string_view name) const;
