@@ -80,13 +80,18 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, PaneOptions op
                                         "/bin/sh", "-c", WrapperScript(options.standardOutputFile),
                                         "sh", folder_, "env", "LC_ALL=" + options.locale};
   arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
-  arguments.insert(arguments.end(), command.begin(), command.end());
+  for (std::string argument : command) {
+    for (std::size_t at; (at = argument.find("{folder}")) != std::string::npos;) {
+      argument.replace(at, 8, folder_);
+    }
+    arguments.push_back(std::move(argument));
+  }
   Tmux(arguments);
 }
 
 TmuxSession::~TmuxSession() {
   try {
-    Tmux({"kill-server"});
+    CloseTerminal();
   } catch (...) {
   }
   std::error_code ignored;
@@ -204,6 +209,12 @@ std::string TmuxSession::SettingsNow() const {
 }
 
 std::string TmuxSession::PaneTty() const { return Display("#{pane_tty}"); }
+
+void TmuxSession::CloseTerminal() {
+  if (closed_) return;
+  closed_ = true;
+  Tmux({"kill-server"});
+}
 
 std::string TmuxSession::ReadFile(std::string_view name) const {
   std::ifstream file(PathOf(name), std::ios::binary);

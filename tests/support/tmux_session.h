@@ -40,6 +40,7 @@ struct PaneModes {
 
 class TmuxSession {
  public:
+  // In the command, "{folder}" stands for Folder().
   explicit TmuxSession(const std::vector<std::string>& command, PaneOptions options = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -79,6 +80,9 @@ class TmuxSession {
   // The pane's terminal device, e.g. /dev/pts/3.
   std::string PaneTty() const;
 
+  // The terminal goes away: the tmux server ends, hanging the pane's terminal up.
+  void CloseTerminal();
+
   // Contents of a file in Folder(); empty when it does not exist.
   std::string ReadFile(std::string_view name) const;
 
@@ -90,6 +94,7 @@ class TmuxSession {
   std::string socket_;
   std::string configuration_;
   int height_;
+  bool closed_ = false;
 };
 
 }  // namespace brindlex::testing
