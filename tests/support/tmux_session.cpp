@@ -216,6 +216,15 @@ void TmuxSession::CloseTerminal() {
   Tmux({"kill-server"});
 }
 
+void TmuxSession::Resize(int width, int height) {
+  Tmux({"resize-window", "-t", "test", "-x", std::to_string(width), "-y", std::to_string(height)});
+  height_ = height;
+}
+
+void TmuxSession::RecordOutput(std::string_view name) const {
+  Tmux({"pipe-pane", "-O", "-t", "test", "cat >'" + PathOf(name) + "'"});
+}
+
 std::string TmuxSession::ReadFile(std::string_view name) const {
   std::ifstream file(PathOf(name), std::ios::binary);
   std::ostringstream contents;

@@ -83,6 +83,13 @@ class TmuxSession {
   // The terminal goes away: the tmux server ends, hanging the pane's terminal up.
   void CloseTerminal();
 
+  // The window, and with it the pane, takes a new size, as when the user resizes the terminal
+  // window: the command gets SIGWINCH. Rows() reads the new number of rows.
+  void Resize(int width, int height);
+
+  // From now on everything the command writes to its terminal is copied to a file in Folder().
+  void RecordOutput(std::string_view name) const;
+
   // Contents of a file in Folder(); empty when it does not exist.
   std::string ReadFile(std::string_view name) const;
 
