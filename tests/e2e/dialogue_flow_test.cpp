@@ -1,0 +1,207 @@
+// The calculator end to end in a real terminal: the screens of the dialogue cell for cell, the
+// cursor, the answers, the error report, type-ahead and the break key, read back from a tmux
+// pane of 80 by 25.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/driver_model.h"
+#include "support/process_probe.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string Calculator = BRINDLEX_CALC_PATH;
+
+const std::string Title = "an imperfect Brindlex calculator by Mivad";
+const std::string WidthRow = " Original image width ?";
+const std::string HeightRow = " Original image height ?";
+const std::string MirrorRow = " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
+const std::string RenameRow =
+    " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
+
+// The rows as the pane shows them (trailing blanks dropped), blank rows up to the 25th.
+DriverModel Expected(std::vector<std::string> rows, int cursorRow, int cursorColumn,
+                     bool cursorVisible) {
+  rows.resize(25);
+  return DriverModel{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
+}
+
+DriverModel AtWidthPrompt(const std::string& typed = "") {
+  return Expected({"", Title, "", typed.empty() ? WidthRow : WidthRow + " " + typed}, 4,
+                  25 + static_cast<int>(typed.size()), true);
+}
+
+// Entries 640 and 480: the warning, the result 145 by 434, the question; the cursor (hidden)
+// at column 1 of row 17.
+DriverModel ResultOf640By480() {
+  return Expected(
+      {"", Title, "", WidthRow + " 640", HeightRow + " 480", "",
+       " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
+       MirrorRow, "", RenameRow, "", "", " Start again ?"},
+      17, 1, false);
+}
+
+void ExpectGivenBack(const TmuxSession& session) {
+  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+  const PaneModes modes = session.Modes();
+  EXPECT_TRUE(modes.cursorVisible);
+  EXPECT_TRUE(modes.autoWrap);
+}
+
+// Waits for the end and checks that it was the program's own, with status 0.
+void ExpectEndedWithZero(const TmuxSession& session, int pid) {
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(ProcessGone(pid));
+  ExpectGivenBack(session);
+}
+
+// One cycle with its cursor at every step, the passed-over keys of the answer wait, a second
+// cycle without the warning after "Y", and the end on "N".
+TEST(DialogueFlowTest, TwoCyclesCellForCellAndTheEnd) {
+  TmuxSession session({Calculator});
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("640");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
+  session.SendText("\r");
+  ASSERT_EQ(
+      AwaitShown(session, Expected({"", Title, "", WidthRow + " 640", HeightRow}, 5, 26, true)),
+      "");
+  session.SendText("480\r");
+  ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+
+  // "x", Up, F1 and Enter are passed over; "Y" starts again.
+  session.SendBytes("x\x1b[A\x1bOP\rY");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("1920\r1080\r");
+  const DriverModel second = Expected({"", Title, "", WidthRow + " 1920", HeightRow + " 1080", "",
+                                       " Resize image to width 145 , height 326", "", MirrorRow, "",
+                                       RenameRow, "", "", " Start again ?"},
+                                      15, 1, false);
+  ASSERT_EQ(AwaitShown(session, second), "");
+
+  const int pid = session.ProgramPid();
+  session.SendText("N");
+  ExpectEndedWithZero(session, pid);
+  // Nothing more is written; the cursor is shown where the program left it.
+  DriverModel ended = second;
+  ended.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, ended), "");
+}
+
+struct FaultCase {
+  const char* name;
+  const char* width;
+  const char* height;
+  const char* report;
+};
+
+class ErrorReportTest : public ::testing::TestWithParam<FaultCase> {};
+
+// A fault in the computation stops the result line after its first text; the report stands on
+// the next row with the cursor right after it, and the program ends with status 0.
+TEST_P(ErrorReportTest, ReportFollowsTheUnfinishedResultLine) {
+  const FaultCase& fault = GetParam();
+  TmuxSession session({Calculator});
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  const int pid = session.ProgramPid();
+  session.SendText(std::string(fault.width) + "\r" + fault.height + "\r");
+  ExpectEndedWithZero(session, pid);
+  const std::string report = fault.report;
+  EXPECT_EQ(Mismatch(session, Expected({"", Title, "", WidthRow + " " + fault.width,
+                                        HeightRow + " " + fault.height, "",
+                                        " Resize image to width", report},
+                                       8, static_cast<int>(report.size()) + 1, true)),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ErrorReportTest,
+    ::testing::Values(FaultCase{"ZeroHeight", "100", "0", "Error 11 at pgm-ctr: 460"},
+                      FaultCase{"WidthBeyondSingle", "1E39", "480", "Error 6 at pgm-ctr: 460"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Keys sent the moment the program is started, before its first prompt can have appeared,
+// are taken in order: the width first, then the height, Enter included.
+TEST(TypeAheadTest, KeysSentRightAfterTheStartAreTakenInOrder) {
+  TmuxSession session({Calculator});
+  session.SendText("640\r480\r");
+  EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
+}
+
+// Keys typed while the terminal is still in the shell's ordinary (cooked) mode, before the
+// program has taken it over: the terminal has turned each Enter into a line feed by then, and
+// has echoed the keys. They still answer the prompts, Enter included.
+TEST(TypeAheadTest, KeysTypedInTheShellsModeBeforeTheStartAnswerThePrompts) {
+  TmuxSession session({"sh", "-c",
+                       "echo waiting; while [ ! -e {folder}/go ]; do sleep 0.02; done; "
+                       "exec \"$0\"",
+                       Calculator});
+  ASSERT_TRUE(session.WaitForText("waiting"));
+  const std::string keys = "640\r480\r";
+  session.SendText(keys);
+  // In the ordinary mode the terminal counts the bytes of complete lines only.
+  const int tty = open(session.PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(tty, 0);
+  int queued = 0;
+  for (int tries = 0; tries < 500 && queued < static_cast<int>(keys.size()); ++tries) {
+    ioctl(tty, FIONREAD, &queued);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  close(tty);
+  ASSERT_EQ(queued, static_cast<int>(keys.size()));
+  std::ofstream(session.PathOf("go")).put('\n');
+  EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
+}
+
+// "y" typed while the rest of the cycle is still being written restarts as soon as the answer
+// wait begins.
+TEST(TypeAheadTest, AnswerTypedWithTheHeightRestarts) {
+  TmuxSession session({Calculator});
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("640\r");
+  ASSERT_TRUE(session.WaitForText(HeightRow)) << session.Screen();
+  session.SendText("480\ry");
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+}
+
+// Ctrl+\ is the break key: during the entry the program ends at once, with status 0, and what
+// was typed stays on the screen, the cursor after it.
+TEST(BreakKeyTest, DuringTheEntryEndsAtOnce) {
+  TmuxSession session({Calculator});
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("12");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("12")), "");
+  const int pid = session.ProgramPid();
+  session.SendBytes("\x1c");
+  ExpectEndedWithZero(session, pid);
+  EXPECT_EQ(Mismatch(session, AtWidthPrompt("12")), "");
+}
+
+// At the question the break waits for the next key, which it swallows: even "y" ends the
+// program, and no new cycle begins.
+TEST(BreakKeyTest, AtTheQuestionTheNextKeyEndsTheProgram) {
+  TmuxSession session({Calculator});
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("640\r480\r");
+  ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  const int pid = session.ProgramPid();
+  session.SendBytes("\x1c");
+  session.SendText("y");
+  ExpectEndedWithZero(session, pid);
+  DriverModel ended = ResultOf640By480();
+  ended.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, ended), "");
+}
+
+}  // namespace
+}  // namespace brindlex::testing
