@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -51,6 +52,14 @@ std::string Describe(const char* what) { return std::string(what) + ": " + std::
 
 bool Gone(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
+// Bytes waiting in the terminal's input queue. Counted right after raw mode began, they are the
+// keys typed before it (a key typed in the microseconds between is counted too).
+std::size_t QueuedInput(int fd) {
+  int queued = 0;
+  if (ioctl(fd, FIONREAD, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
 }  // namespace
 
 PosixTerminal* PosixTerminal::Open(std::string& failure) {
@@ -74,6 +83,10 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
     close(fd);
     return nullptr;
   }
+  // Keys typed before the start went through the shell's mode: with ICRNL each Enter now
+  // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
+  terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
+  terminal->cookedLeft_ = QueuedInput(fd);
   return terminal;
 }
 
@@ -92,7 +105,12 @@ std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   pollfd terminal{fd_, POLLIN, 0};
   if (poll(&terminal, 1, 0) <= 0) return 0;
   const ssize_t count = read(fd_, buffer, capacity);
-  if (count > 0) return static_cast<std::size_t>(count);
+  if (count > 0) {
+    const std::size_t cooked = std::min(cookedLeft_, static_cast<std::size_t>(count));
+    if (cookedEnter_) std::replace(buffer, buffer + cooked, '\n', '\r');
+    cookedLeft_ -= cooked;
+    return static_cast<std::size_t>(count);
+  }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   HangUp();
 }

@@ -42,6 +42,10 @@ class PosixTerminal final : public Terminal {
   [[noreturn]] void HangUp();
 
   int fd_;
+  // Bytes at the head of the input that the terminal took in before raw mode, under the
+  // settings it was found with, and whether those turned each Enter (CR) into a line feed.
+  std::size_t cookedLeft_ = 0;
+  bool cookedEnter_ = false;
   int width_;
   int height_;
   GlyphSet glyphs_;
