@@ -136,6 +136,13 @@ void TmuxSession::SendBytes(std::string_view bytes) const {
   Tmux(arguments);
 }
 
+void TmuxSession::Paste(std::string_view bytes) const {
+  const std::string file = PathOf("paste");
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Tmux({"load-buffer", "-b", "paste", file});
+  Tmux({"paste-buffer", "-d", "-r", "-b", "paste", "-t", "test"});
+}
+
 std::vector<std::string> TmuxSession::Rows() const {
   std::istringstream captured(Tmux({"capture-pane", "-p", "-t", "test"}));
   std::vector<std::string> rows;

@@ -54,6 +54,9 @@ class TmuxSession {
   // (send-keys -H), for control codes and escape sequences.
   void SendText(std::string_view text) const;
   void SendBytes(std::string_view bytes) const;
+  // Bytes of any number and value in one write, as a terminal delivers a paste (no bracketing,
+  // line feeds kept).
+  void Paste(std::string_view bytes) const;
 
   // The pane's rows as text (UTF-8), trailing blanks dropped, exactly height rows.
   std::vector<std::string> Rows() const;
