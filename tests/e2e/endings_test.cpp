@@ -1,0 +1,240 @@
+// How the calculator ends from outside its dialogue, in a real terminal: by the ending signals,
+// by a crash signal, by SIGINT as the break request, stopped and continued, resized, and with
+// its terminal gone. Every ending gives the terminal back exactly as it was found, and the
+// process is gone afterwards.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/driver_model.h"
+#include "support/process_probe.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string Calculator = BRINDLEX_CALC_PATH;
+const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
+
+const std::string Title = "an imperfect Brindlex calculator by Mivad";
+const std::string WidthRow = " Original image width ?";
+const std::string ResultRow = " Resize image to width 145 , height 434";
+
+DriverModel Expected(std::vector<std::string> rows, int cursorRow, int cursorColumn,
+                     bool cursorVisible) {
+  rows.resize(25);
+  return DriverModel{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
+}
+
+// The width prompt with "64" typed.
+DriverModel TypingTheWidth() {
+  return Expected({"", Title, "", WidthRow + " 64"}, 4, 27, true);
+}
+
+enum class Phase { Entry, Answer };
+
+std::string NameOf(Phase phase) {
+  return phase == Phase::Entry ? "Entry" : "Answer";
+}
+
+// Brings the program to the phase and returns the screen it then shows.
+DriverModel ReachPhase(TmuxSession& session, Phase phase) {
+  EXPECT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
+  if (phase == Phase::Entry) {
+    session.SendText("64");
+    EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
+    return TypingTheWidth();
+  }
+  session.SendText("640\r480\r");
+  EXPECT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  DriverModel model;
+  model.rows = session.Rows();
+  model.cursorRow = 17;
+  model.cursorColumn = 1;
+  return model;
+}
+
+void ExpectGivenBack(const TmuxSession& session) {
+  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+  const PaneModes modes = session.Modes();
+  EXPECT_TRUE(modes.cursorVisible);
+  EXPECT_TRUE(modes.autoWrap);
+  EXPECT_FALSE(modes.alternateScreen);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase, Phase>> {};
+
+// The ending signals and a crash signal sent from outside: the terminal is given back, the
+// screen and the cursor stay where the program left them, and the shell sees the signal's
+// status, 128 + n.
+TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
+  const auto& [ending, phase] = GetParam();
+  TmuxSession session({Calculator});
+  DriverModel shown = ReachPhase(session, phase);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+
+  ASSERT_EQ(kill(pid, ending.signal), 0);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 128 + ending.signal);
+  EXPECT_TRUE(ProcessGone(pid));
+  ExpectGivenBack(session);
+  shown.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, shown), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingBySignalTest,
+    ::testing::Combine(::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
+                                         SignalCase{"Quit", SIGQUIT}, SignalCase{"Segv", SIGSEGV}),
+                       ::testing::Values(Phase::Entry, Phase::Answer)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "During" + NameOf(std::get<1>(info.param));
+    });
+
+// SIGINT is the break request: during the entry the program ends at once with status 0, and
+// what was typed stays.
+TEST(BreakBySignalTest, DuringTheEntryEndsAtOnceWithZero) {
+  TmuxSession session({Calculator});
+  ReachPhase(session, Phase::Entry);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(ProcessGone(pid));
+  ExpectGivenBack(session);
+  DriverModel ended = TypingTheWidth();
+  EXPECT_EQ(Mismatch(session, ended), "");
+}
+
+// At the question the break is acted on at the next key, which it swallows: "y" ends the
+// program instead of starting again.
+TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
+  TmuxSession session({Calculator});
+  DriverModel shown = ReachPhase(session, Phase::Answer);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  session.SendText("y");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+  shown.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, shown), "");
+}
+
+// Stopped during the entry (as by Ctrl+Z under a job-control shell) the program gives the
+// terminal back; continued, it repaints what the shell drew over it, and the typing goes on
+// into the same entry.
+TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
+  TmuxSession session({JobShell, "{folder}", Calculator});
+  ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
+  session.SendText("64");
+  ASSERT_EQ(AwaitShown(session, TypingTheWidth()), "");
+  ASSERT_TRUE(session.WaitForFile("job-pid"));
+  const int job = std::stoi(session.ReadFile("job-pid"));
+
+  ASSERT_EQ(kill(job, SIGTSTP), 0);
+  ASSERT_TRUE(session.WaitForFile("stopped-1"));
+  EXPECT_EQ(session.ReadFile("stopped-1"), session.SettingsBefore() + "\n");
+  EXPECT_TRUE(session.Modes().cursorVisible);
+  std::ofstream(session.PathOf("continue-1")).put('\n');
+  // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
+  EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
+
+  session.SendText("0\r480\r");
+  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  EXPECT_EQ(session.Rows()[8], ResultRow);
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+}
+
+// The size is read once: a window grown and shrunk during the entry changes nothing the program
+// does, and breaks nothing. Grown, the pane keeps every cell; shrunk and grown back, the rows
+// drawn afterwards stand where they belong.
+TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
+  TmuxSession session({Calculator});
+  ReachPhase(session, Phase::Entry);
+  ASSERT_FALSE(HasFailure());
+
+  session.Resize(100, 30);
+  session.SendText("0");
+  DriverModel grown = Expected({"", Title, "", WidthRow + " 640"}, 4, 28, true);
+  grown.rows.resize(30);
+  ASSERT_EQ(AwaitShown(session, grown), "");
+
+  session.Resize(40, 10);
+  session.SendText("\r4");
+  ASSERT_TRUE(session.WaitForText(" Original image he")) << session.Screen();
+  session.Resize(80, 25);
+  session.SendText("80\r");
+  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  EXPECT_EQ(session.Rows()[8], ResultRow) << session.Screen();
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+}
+
+class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};
+
+// The terminal goes away (the tmux server, and with it the pane, is killed) while the program
+// waits: it ends within a second, as by a hang-up, also when SIGHUP is ignored and only the
+// terminal itself can tell. While it waited it used no processor time.
+TEST_P(TerminalGoneTest, EndsPromptlyAndWaitedWithoutProcessorTime) {
+  const auto& [phase, hangUpIgnored] = GetParam();
+  TmuxSession session(
+      {"sh", "-c", hangUpIgnored ? "trap '' HUP; exec \"$0\"" : "exec \"$0\"", Calculator});
+  ReachPhase(session, phase);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+
+  const std::optional<long> ticksBefore = ProcessorTicks(pid);
+  // A program that spun would use the whole of this time; a clock tick is 10 ms.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::optional<long> ticksAfter = ProcessorTicks(pid);
+  ASSERT_TRUE(ticksBefore && ticksAfter);
+  EXPECT_LE(*ticksAfter - *ticksBefore, 1) << "ticks used while waiting";
+
+  const auto killed = std::chrono::steady_clock::now();
+  session.CloseTerminal();
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() - killed < std::chrono::seconds(1)) {
+    gone = ProcessGone(pid);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - killed);
+  EXPECT_TRUE(gone) << "still there a second after the terminal went away";
+  RecordProperty("ended_after_us", static_cast<int>(took.count()));
+  RecordProperty("ticks_while_waiting", static_cast<int>(*ticksAfter - *ticksBefore));
+  std::cout << "ended " << took.count() / 1000.0 << " ms after the terminal went away; "
+            << *ticksAfter - *ticksBefore << " ticks while waiting 300 ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TerminalGoneTest,
+                         ::testing::Combine(::testing::Values(Phase::Entry, Phase::Answer),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return "During" + NameOf(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "HangUpIgnored" : "");
+                         });
+
+}  // namespace
+}  // namespace brindlex::testing
