@@ -28,12 +28,15 @@ constexpr const char* Configuration =
 // status file last, so that everything else is there once it appears. Then the script stays,
 // silent, so that the pane keeps the screen exactly as the command left it.
 std::string WrapperScript(const std::string& standardOutputFile) {
+  // The command gets the terminal as standard error from its own shell: a redirection on the
+  // script's command line would also carry the script's message about how the command ended.
   std::string run =
-      "sh -c 'echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && exec \"$@\"' \"$d\" "
-      "\"$@\"";
+      "sh -c 'exec 2>&3 3>&-; echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && "
+      "exec \"$@\"' \"$d\" \"$@\"";
   if (!standardOutputFile.empty()) run += " >\"$d/" + standardOutputFile + "\"";
-  // No core files from the crash signals that tests send.
-  return "d=$1; shift\nulimit -c 0\n"
+  // The script's own messages ("Terminated" and the like) go to a file, not onto the screen;
+  // no core files from the crash signals that tests send.
+  return "d=$1; shift\nexec 3>&2 2>\"$d/script-errors\"\nulimit -c 0\n"
          "stty -g >\"$d/before.part\"; mv \"$d/before.part\" \"$d/before\"\n" +
          run +
          "\n"
