@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,9 +47,13 @@ unsigned char EraseOf(const termios& found) {
   return erase == _POSIX_VDISABLE ? 127 : erase;
 }
 
-std::string Describe(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Describe(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
-bool Gone(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+bool Gone(short events) {
+  return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 }  // namespace
 
@@ -140,6 +144,8 @@ void PosixTerminal::Send(const std::string& bytes) {
   }
 }
 
-void PosixTerminal::HangUp() { EndBySignal(SIGHUP); }
+void PosixTerminal::HangUp() {
+  EndBySignal(SIGHUP);
+}
 
 }  // namespace brindlex
