@@ -58,6 +58,12 @@ bool Gone(short events) {
 }  // namespace
 
 PosixTerminal* PosixTerminal::Open(std::string& failure) {
+  // The signal handlers serve one terminal.
+  static bool opened = false;
+  if (opened) {
+    failure = "the terminal is open already";
+    return nullptr;
+  }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     failure = Describe("cannot open /dev/tty");
@@ -78,6 +84,7 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
     close(fd);
     return nullptr;
   }
+  opened = true;
   return terminal;
 }
 

@@ -163,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest,
                            return std::string(info.param.name);
                          });
 
+// A resize (read once, never followed) and a continue without a stop change nothing.
+TEST(HarmlessSignalTest, ProgramGoesOnAsBefore) {
+  TmuxSession session({RenderDriver, "{folder}", "14", "2"});
+  const ExpectedScreen first = ReadDriverScreen(session, 1);
+  ASSERT_EQ(AwaitShown(session, first), "");
+  const int pid = session.ProgramPid();
+  ASSERT_EQ(kill(pid, SIGWINCH), 0);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_EQ(AwaitShown(session, first), "");
+  session.SendText("n");
+  EXPECT_EQ(AwaitShown(session, ReadDriverScreen(session, 2)), "");
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+}
+
+// SIGINT is the break request: while a number is typed, the program ends at once, with status 0
+// and no message, the line typed so far left on the screen.
+TEST(InterruptTest, EndsTheEntryAtOnce) {
+  TmuxSession session({Calculator});
+  ASSERT_TRUE(session.WaitForText(" Original image width ?"));
+  session.SendText("64");
+  ASSERT_TRUE(session.WaitForText(" Original image width ? 64"));
+  ASSERT_EQ(kill(session.ProgramPid(), SIGINT), 0);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+  EXPECT_EQ(session.Rows()[3], " Original image width ? 64");
+  EXPECT_EQ(session.Rows()[4], "");
+}
+
 // Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell), the program gives the
 // terminal back; continued, it is in raw mode again and repaints what the shell drew over,
 // at once, and goes on where it was.
