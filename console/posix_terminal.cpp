@@ -124,8 +124,9 @@ std::int64_t PosixTerminal::NowMilliseconds() {
 void PosixTerminal::Present(const ConsoleScreen& screen) {
   std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
-  if (TakeContinued() || !entered_) {
-    if (entered_) renderer_.Invalidate();
+  const bool continued = TakeContinued();
+  if (continued) renderer_.Invalidate();
+  if (continued || !entered_) {
     bytes = EnterSequence();
     entered_ = true;
   }
