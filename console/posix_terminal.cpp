@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -48,9 +48,13 @@ unsigned char EraseOf(const termios& found) {
   return erase == _POSIX_VDISABLE ? 127 : erase;
 }
 
-std::string Describe(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Describe(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
-bool Gone(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+bool Gone(short events) {
+  return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 // Bytes waiting in the terminal's input queue. Counted right after raw mode began, they are the
 // keys typed before it (a key typed in the microseconds between is counted too).
@@ -63,6 +67,12 @@ std::size_t QueuedInput(int fd) {
 }  // namespace
 
 PosixTerminal* PosixTerminal::Open(std::string& failure) {
+  // The signal handlers serve one terminal.
+  static bool opened = false;
+  if (opened) {
+    failure = "the terminal is open already";
+    return nullptr;
+  }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     failure = Describe("cannot open /dev/tty");
@@ -87,6 +97,7 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
   terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
   terminal->cookedLeft_ = QueuedInput(fd);
+  opened = true;
   return terminal;
 }
 
@@ -131,8 +142,9 @@ std::int64_t PosixTerminal::NowMilliseconds() {
 void PosixTerminal::Present(const ConsoleScreen& screen) {
   std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
-  if (TakeContinued() || !entered_) {
-    if (entered_) renderer_.Invalidate();
+  const bool continued = TakeContinued();
+  if (continued) renderer_.Invalidate();
+  if (continued || !entered_) {
     bytes = EnterSequence();
     entered_ = true;
   }
@@ -158,6 +170,8 @@ void PosixTerminal::Send(const std::string& bytes) {
   }
 }
 
-void PosixTerminal::HangUp() { EndBySignal(SIGHUP); }
+void PosixTerminal::HangUp() {
+  EndBySignal(SIGHUP);
+}
 
 }  // namespace brindlex

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/driver_model.h"
+#include "support/dialogue_screens.h"
+#include "support/expected_screen.h"
 #include "support/process_probe.h"
 #include "support/tmux_session.h"
 
@@ -21,34 +22,9 @@ namespace {
 
 const std::string Calculator = BRINDLEX_CALC_PATH;
 
-const std::string Title = "an imperfect Brindlex calculator by Mivad";
-const std::string WidthRow = " Original image width ?";
-const std::string HeightRow = " Original image height ?";
 const std::string MirrorRow = " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
 const std::string RenameRow =
     " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
-
-// The rows as the pane shows them (trailing blanks dropped), blank rows up to the 25th.
-DriverModel Expected(std::vector<std::string> rows, int cursorRow, int cursorColumn,
-                     bool cursorVisible) {
-  rows.resize(25);
-  return DriverModel{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
-}
-
-DriverModel AtWidthPrompt(const std::string& typed = "") {
-  return Expected({"", Title, "", typed.empty() ? WidthRow : WidthRow + " " + typed}, 4,
-                  25 + static_cast<int>(typed.size()), true);
-}
-
-// Entries 640 and 480: the warning, the result 145 by 434, the question; the cursor (hidden)
-// at column 1 of row 17.
-DriverModel ResultOf640By480() {
-  return Expected(
-      {"", Title, "", WidthRow + " 640", HeightRow + " 480", "",
-       " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
-       MirrorRow, "", RenameRow, "", "", " Start again ?"},
-      17, 1, false);
-}
 
 void ExpectGivenBack(const TmuxSession& session) {
   EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
@@ -73,9 +49,9 @@ TEST(DialogueFlowTest, TwoCyclesCellForCellAndTheEnd) {
   session.SendText("640");
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
   session.SendText("\r");
-  ASSERT_EQ(
-      AwaitShown(session, Expected({"", Title, "", WidthRow + " 640", HeightRow}, 5, 26, true)),
-      "");
+  ASSERT_EQ(AwaitShown(session,
+                       PaneScreen({"", TitleRow, "", WidthRow + " 640", HeightRow}, 5, 26, true)),
+            "");
   session.SendText("480\r");
   ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
 
@@ -83,17 +59,18 @@ TEST(DialogueFlowTest, TwoCyclesCellForCellAndTheEnd) {
   session.SendBytes("x\x1b[A\x1bOP\rY");
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
   session.SendText("1920\r1080\r");
-  const DriverModel second = Expected({"", Title, "", WidthRow + " 1920", HeightRow + " 1080", "",
-                                       " Resize image to width 145 , height 326", "", MirrorRow, "",
-                                       RenameRow, "", "", " Start again ?"},
-                                      15, 1, false);
+  const ExpectedScreen second =
+      PaneScreen({"", TitleRow, "", WidthRow + " 1920", HeightRow + " 1080", "",
+                  " Resize image to width 145 , height 326", "", MirrorRow, "", RenameRow, "", "",
+                  QuestionRow},
+                 15, 1, false);
   ASSERT_EQ(AwaitShown(session, second), "");
 
   const int pid = session.ProgramPid();
   session.SendText("N");
   ExpectEndedWithZero(session, pid);
   // Nothing more is written; the cursor is shown where the program left it.
-  DriverModel ended = second;
+  ExpectedScreen ended = second;
   ended.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, ended), "");
 }
@@ -117,10 +94,10 @@ TEST_P(ErrorReportTest, ReportFollowsTheUnfinishedResultLine) {
   session.SendText(std::string(fault.width) + "\r" + fault.height + "\r");
   ExpectEndedWithZero(session, pid);
   const std::string report = fault.report;
-  EXPECT_EQ(Mismatch(session, Expected({"", Title, "", WidthRow + " " + fault.width,
-                                        HeightRow + " " + fault.height, "",
-                                        " Resize image to width", report},
-                                       8, static_cast<int>(report.size()) + 1, true)),
+  EXPECT_EQ(Mismatch(session, PaneScreen({"", TitleRow, "", WidthRow + " " + fault.width,
+                                          HeightRow + " " + fault.height, "",
+                                          " Resize image to width", report},
+                                         8, static_cast<int>(report.size()) + 1, true)),
             "");
 }
 
@@ -198,7 +175,7 @@ TEST(BreakKeyTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   session.SendBytes("\x1c");
   session.SendText("y");
   ExpectEndedWithZero(session, pid);
-  DriverModel ended = ResultOf640By480();
+  ExpectedScreen ended = ResultOf640By480();
   ended.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, ended), "");
 }

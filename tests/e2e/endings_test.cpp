@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/driver_model.h"
+#include "support/dialogue_screens.h"
+#include "support/expected_screen.h"
 #include "support/process_probe.h"
 #include "support/tmux_session.h"
 
@@ -24,19 +25,11 @@ namespace {
 const std::string Calculator = BRINDLEX_CALC_PATH;
 const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
 
-const std::string Title = "an imperfect Brindlex calculator by Mivad";
-const std::string WidthRow = " Original image width ?";
 const std::string ResultRow = " Resize image to width 145 , height 434";
 
-DriverModel Expected(std::vector<std::string> rows, int cursorRow, int cursorColumn,
-                     bool cursorVisible) {
-  rows.resize(25);
-  return DriverModel{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
-}
-
 // The width prompt with "64" typed.
-DriverModel TypingTheWidth() {
-  return Expected({"", Title, "", WidthRow + " 64"}, 4, 27, true);
+ExpectedScreen TypingTheWidth() {
+  return AtWidthPrompt("64");
 }
 
 enum class Phase { Entry, Answer };
@@ -45,8 +38,12 @@ std::string NameOf(Phase phase) {
   return phase == Phase::Entry ? "Entry" : "Answer";
 }
 
+void PrintTo(Phase phase, std::ostream* out) {
+  *out << NameOf(phase);
+}
+
 // Brings the program to the phase and returns the screen it then shows.
-DriverModel ReachPhase(TmuxSession& session, Phase phase) {
+ExpectedScreen ReachPhase(TmuxSession& session, Phase phase) {
   EXPECT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
   if (phase == Phase::Entry) {
     session.SendText("64");
@@ -54,12 +51,8 @@ DriverModel ReachPhase(TmuxSession& session, Phase phase) {
     return TypingTheWidth();
   }
   session.SendText("640\r480\r");
-  EXPECT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
-  DriverModel model;
-  model.rows = session.Rows();
-  model.cursorRow = 17;
-  model.cursorColumn = 1;
-  return model;
+  EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  return ResultOf640By480();
 }
 
 void ExpectGivenBack(const TmuxSession& session) {
@@ -75,6 +68,10 @@ struct SignalCase {
   int signal;
 };
 
+void PrintTo(const SignalCase& ending, std::ostream* out) {
+  *out << ending.name;
+}
+
 class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase, Phase>> {};
 
 // The ending signals and a crash signal sent from outside: the terminal is given back, the
@@ -83,7 +80,7 @@ class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase
 TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
   const auto& [ending, phase] = GetParam();
   TmuxSession session({Calculator});
-  DriverModel shown = ReachPhase(session, phase);
+  ExpectedScreen shown = ReachPhase(session, phase);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
@@ -105,27 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + "During" + NameOf(std::get<1>(info.param));
     });
 
-// SIGINT is the break request: during the entry the program ends at once with status 0, and
-// what was typed stays.
-TEST(BreakBySignalTest, DuringTheEntryEndsAtOnceWithZero) {
-  TmuxSession session({Calculator});
-  ReachPhase(session, Phase::Entry);
-  ASSERT_FALSE(HasFailure());
-  const int pid = session.ProgramPid();
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_TRUE(ProcessGone(pid));
-  ExpectGivenBack(session);
-  DriverModel ended = TypingTheWidth();
-  EXPECT_EQ(Mismatch(session, ended), "");
-}
-
-// At the question the break is acted on at the next key, which it swallows: "y" ends the
-// program instead of starting again.
+// SIGINT is the break request (the entry ends at once: terminal_restore_test.cpp). At the
+// question it is acted on at the next key, which it swallows: "y" ends the program instead of
+// starting again.
 TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   TmuxSession session({Calculator});
-  DriverModel shown = ReachPhase(session, Phase::Answer);
+  ExpectedScreen shown = ReachPhase(session, Phase::Answer);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
   ASSERT_EQ(kill(pid, SIGINT), 0);
@@ -157,7 +139,7 @@ TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
   EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
 
   session.SendText("0\r480\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow);
   session.SendText("n");
   ASSERT_TRUE(session.WaitForExit());
@@ -175,7 +157,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 
   session.Resize(100, 30);
   session.SendText("0");
-  DriverModel grown = Expected({"", Title, "", WidthRow + " 640"}, 4, 28, true);
+  ExpectedScreen grown = PaneScreen({"", TitleRow, "", WidthRow + " 640"}, 4, 28, true);
   grown.rows.resize(30);
   ASSERT_EQ(AwaitShown(session, grown), "");
 
@@ -184,7 +166,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
   ASSERT_TRUE(session.WaitForText(" Original image he")) << session.Screen();
   session.Resize(80, 25);
   session.SendText("80\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow) << session.Screen();
   session.SendText("n");
   ASSERT_TRUE(session.WaitForExit());

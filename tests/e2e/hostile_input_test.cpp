@@ -13,32 +13,14 @@
 
 #include "console/renderer.h"
 #include "support/dialogue_oracle.h"
-#include "support/driver_model.h"
+#include "support/dialogue_screens.h"
+#include "support/expected_screen.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
 
 const std::string Calculator = BRINDLEX_CALC_PATH;
-
-const std::string Title = "an imperfect Brindlex calculator by Mivad";
-const std::string WidthRow = " Original image width ?";
-
-DriverModel Expected(std::vector<std::string> rows, int cursorRow, int cursorColumn,
-                     bool cursorVisible) {
-  rows.resize(25);
-  return DriverModel{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
-}
-
-DriverModel ResultOf640By480() {
-  return Expected(
-      {"", Title, "", WidthRow + " 640", " Original image height ? 480", "",
-       " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
-       " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT", "",
-       " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.", "", "",
-       " Start again ?"},
-      17, 1, false);
-}
 
 // Seeded garbage of about `size` bytes, in pieces of every kind a confused or hostile sender
 // could produce. `excluded` bytes never occur on their own (Enter, the break key, the answer
@@ -141,7 +123,7 @@ TEST(HostileInputTest, GarbageIntoTheEntryShowsWhatTheModelHolds) {
 
   // A lone Esc (nothing follows it for a while) erases the whole entry.
   session.SendBytes("\x1b");
-  ASSERT_EQ(AwaitShown(session, Expected({"", Title, "", WidthRow}, 4, 25, true)), "");
+  ASSERT_EQ(AwaitShown(session, PaneScreen({"", TitleRow, "", WidthRow}, 4, 25, true)), "");
   session.SendText("640\r480\r");
   EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
 }
@@ -151,8 +133,8 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   const std::string garbage = Garbage(7, 10000, "\x1cyYnN");
   const OracleRun oracle = RunDialogueOn("640\r480\r" + garbage);
   ASSERT_FALSE(oracle.ended);
-  const DriverModel view = PaneViewOf(oracle.screen);
-  const DriverModel question = ResultOf640By480();
+  const ExpectedScreen view = PaneViewOf(oracle.screen);
+  const ExpectedScreen question = ResultOf640By480();
   ASSERT_EQ(view.rows, question.rows);
   ASSERT_EQ(view.cursorRow, question.cursorRow);
   ASSERT_EQ(view.cursorColumn, question.cursorColumn);
@@ -165,7 +147,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   session.SendText("n");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
-  DriverModel ended = ResultOf640By480();
+  ExpectedScreen ended = ResultOf640By480();
   ended.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, ended), "");
 }
@@ -195,8 +177,8 @@ TEST(HostileInputTest, TypedTerminalCommandsNeverReachTheTerminal) {
   ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
   session.RecordOutput("output");
   session.SendBytes(typed);
-  const DriverModel model = PaneViewOf(RunDialogueOn(typed).screen);
-  ASSERT_EQ(model.rows[1], Title);
+  const ExpectedScreen model = PaneViewOf(RunDialogueOn(typed).screen);
+  ASSERT_EQ(model.rows[1], TitleRow);
   ASSERT_EQ(AwaitShown(session, model), "");
 
   // Ended by the break key, the program sends its leave sequence last; then the copy of its

@@ -40,8 +40,8 @@ OracleRun RunDialogueOn(std::string_view bytes, int width, int height) {
   return run;
 }
 
-DriverModel PaneViewOf(const ConsoleScreen& screen) {
-  DriverModel view;
+ExpectedScreen PaneViewOf(const ConsoleScreen& screen) {
+  ExpectedScreen view;
   view.cursorRow = screen.cursorRow;
   view.cursorColumn = screen.cursorColumn;
   view.cursorVisible = screen.cursorVisible;

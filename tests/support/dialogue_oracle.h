@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "support/driver_model.h"
+#include "support/expected_screen.h"
 
 namespace brindlex::testing {
 
@@ -21,6 +21,6 @@ OracleRun RunDialogueOn(std::string_view bytes, int width = 80, int height = 25)
 
 // `screen` as a UTF-8 pane shows it: code 0 blank, codes outside 32..126 as their code page 437
 // glyphs, trailing blanks dropped; with the cursor.
-DriverModel PaneViewOf(const ConsoleScreen& screen);
+ExpectedScreen PaneViewOf(const ConsoleScreen& screen);
 
 }  // namespace brindlex::testing

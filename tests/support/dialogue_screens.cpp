@@ -1,0 +1,26 @@
+#include "support/dialogue_screens.h"
+
+namespace brindlex::testing {
+
+ExpectedScreen PaneScreen(std::vector<std::string> rows, int cursorRow, int cursorColumn,
+                          bool cursorVisible) {
+  rows.resize(25);
+  return ExpectedScreen{cursorRow, cursorColumn, cursorVisible, std::move(rows)};
+}
+
+ExpectedScreen AtWidthPrompt(const std::string& typed) {
+  return PaneScreen({"", TitleRow, "", typed.empty() ? WidthRow : WidthRow + " " + typed}, 4,
+                    25 + static_cast<int>(typed.size()), true);
+}
+
+ExpectedScreen ResultOf640By480() {
+  return PaneScreen(
+      {"", TitleRow, "", WidthRow + " 640", HeightRow + " 480", "",
+       " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
+       " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT", "",
+       " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.", "", "",
+       QuestionRow},
+      17, 1, false);
+}
+
+}  // namespace brindlex::testing
