@@ -51,6 +51,7 @@ struct RunFigures {
   double peakKiB = 0;
   double echoMedianMs = 0;
   double echoP99Ms = 0;
+  double keyCpuUs = 0;      // processor time per key typed at the prompt (digit or erase)
   std::string screenFault;  // how the screen after the cycle differs, empty when it does not
 };
 
@@ -148,6 +149,7 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
   const std::string prompt = Trimmed(WidthPrompt);
   const int row = session.Screen().FindRow(prompt);
   std::vector<double> latencies;
+  const ProcessorSample before = SampleProcessor(session.Pid());
   for (int index = 0; index < keys; ++index) {
     const std::string digit(1, static_cast<char>('1' + index % 9));
     const Clock::time_point sent = Clock::now();
@@ -162,6 +164,8 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
         session, [&](const ScreenMirror& screen) { return screen.Row(row) == prompt; },
         "the erase of " + digit);
   }
+  const ProcessorSample after = SampleProcessor(session.Pid());
+  figures.keyCpuUs = static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e3 / (2 * keys);
   figures.echoMedianMs = Median(latencies);
   figures.echoP99Ms = Percentile(latencies, 0.99);
 }
@@ -328,6 +332,7 @@ int main(int argc, char** argv) {
   const auto [peak, floorPeak] = both(&RunFigures::peakKiB);
   const auto [echo, floorEcho] = both(&RunFigures::echoMedianMs);
   const auto [echo99, floorEcho99] = both(&RunFigures::echoP99Ms);
+  const auto [keyCpu, floorKeyCpu] = both(&RunFigures::keyCpuUs);
 
   PrintTable({
       {"1 processor, answer wait (ms per s)", answerCpu, floorAnswerCpu, "0", "< 1", answerCpu < 1},
@@ -353,6 +358,7 @@ int main(int argc, char** argv) {
        echo < 0.2},
       {"4 key echo latency, 99th percentile (ms)", echo99, floorEcho99, Number(floorEcho99, 3), "-",
        true},
+      {"4 processor per key (us)", keyCpu, floorKeyCpu, Number(floorKeyCpu, 1), "-", true},
   });
 
   std::printf(
