@@ -18,13 +18,18 @@ const std::string Rename =
     " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
 const std::string Question = " Start again ? ";
 
-struct Run {
+// 1920 by 1080: height 326, no warning rows.
+const std::vector<std::string> NoWarningScreen = {
+    "", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
+    " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "", Question, ""};
+
+struct Outcome {
   int status;
   ConsoleScreen screen;
 };
 
 // Types `keys` ahead, then each of `later` when the program waits; runs to the end.
-Run RunWith(const std::string& keys, std::vector<std::string> later = {}) {
+Outcome RunWith(const std::string& keys, std::vector<std::string> later = {}) {
   ScriptedTerminal terminal;
   terminal.Type(keys);
   for (std::string& chunk : later) terminal.TypeLater(std::move(chunk));
@@ -33,7 +38,7 @@ Run RunWith(const std::string& keys, std::vector<std::string> later = {}) {
   return {status, terminal.Shown()};
 }
 
-void ExpectScreen(const Run& run, std::vector<std::string> rows, int cursorRow, int cursorColumn) {
+void ExpectScreen(const Outcome& run, std::vector<std::string> rows, int cursorRow, int cursorColumn) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(RowsOf(run.screen), PaddedRows(std::move(rows)));
   EXPECT_EQ(run.screen.cursorRow, cursorRow);
@@ -51,14 +56,11 @@ TEST(Dialogue, SixFortyByFourEightyGivesTheSeventeenRows) {
 
 TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
   ExpectScreen(RunWith("1920\r1080\r", {"n"}),
-               {"", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
-                " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "",
-                Question, ""},
-               15, 1);
+               NoWarningScreen, 15, 1);
 }
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
-  const Run run = RunWith("-640\r480\r", {"n"});
+  const Outcome run = RunWith("-640\r480\r", {"n"});
   EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), " Resize image to width 145 , height-435 ");
 }
 
@@ -102,10 +104,7 @@ TEST(Dialogue, ZeroHeightAfterAWarningCycleRepeatsTheWarning) {
 
 TEST(Dialogue, CapitalYStartsAgainWithTheTitleOnRowTwo) {
   ExpectScreen(RunWith("640\r480\rY1920\r1080\r", {"N"}),
-               {"", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
-                " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "",
-                Question, ""},
-               15, 1);
+               NoWarningScreen, 15, 1);
 }
 
 // Keys that are no answer change nothing; "n" ends without writing anything more.
@@ -115,7 +114,7 @@ TEST(Dialogue, AnswerWaitPassesOverOtherKeys) {
   terminal.TypeLater("x\x1b[A\x1bOP");
   terminal.TypeLater("n");
   EXPECT_EQ(RunCalculator(terminal), 0);
-  const Run before = RunWith("640\r480\r", {"n"});
+  const Outcome before = RunWith("640\r480\r", {"n"});
   EXPECT_EQ(RowsOf(terminal.Shown()), RowsOf(before.screen));
   EXPECT_EQ(terminal.Shown().cursorRow, 17);
   EXPECT_EQ(terminal.Shown().cursorColumn, 1);
@@ -134,7 +133,7 @@ TEST(Dialogue, BreakAtTheQuestionEndsAtTheNextKey) {
 // Ctrl+\ during the entry ends the program at once: what was echoed stays, the keys still
 // waiting (the "0" typed just before the break among them) are dropped with the line.
 TEST(Dialogue, BreakKeyDuringEntryEndsAtOnce) {
-  const Run run = RunWith("64", {std::string("0\x1c") + "\r480\r"});
+  const Outcome run = RunWith("64", {std::string("0\x1c") + "\r480\r"});
   ExpectScreen(run, {"", Title, "", " Original image width ? 64"}, 4, 27);
 }
 
