@@ -9,6 +9,9 @@
 // shows the same screens, so its figures are the limits where no other limit is exact.
 //
 // Usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]
+// PROGRAM defaults to the brindlex-calc of the same build tree; from the top of the source:
+//   cmake -S . -B build && cmake --build build -j"$(nproc)" && build/bench/perf_bench
+// It takes about a minute with the defaults (7 runs, waits of 2 s, 300 keys).
 
 #include <sys/utsname.h>
 
