@@ -44,19 +44,6 @@ void ScriptedTerminal::End(int status) {
   throw ProgramEnded{status};
 }
 
-std::vector<std::string> ScriptedTerminal::Rows() const {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= shown_.height; ++row) {
-    std::string text;
-    for (int column = 1; column <= shown_.width; ++column) {
-      const std::uint8_t code = shown_.At(row, column).code;
-      text.push_back(code == 0 ? ' ' : static_cast<char>(code));
-    }
-    rows.push_back(std::move(text));
-  }
-  return rows;
-}
-
 void StartConsoleServices(ScriptedTerminal& terminal) {
   StartConsole(terminal);
   StartKeyboard();

@@ -43,8 +43,6 @@ class ScriptedTerminal : public Terminal {
 
   // What the program last presented, and the screen at its end.
   const ConsoleScreen& Shown() const { return shown_; }
-  // The shown rows as text, trailing blanks kept; code 0 shows as a space.
-  std::vector<std::string> Rows() const;
   int Presents() const { return presents_; }
   int Waits() const { return waits_; }
   bool Ended() const { return ended_; }

@@ -1,0 +1,139 @@
+// The console's output operations with their check points, and the run-time error report.
+
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "console/fault.h"
+#include "console/termination.h"
+#include "support/scripted_terminal.h"
+#include "support/screen_text.h"
+
+namespace brindlex::testing {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartConsoleServices(terminal_); }
+
+  // Runs `operation`, which must end the program; returns the exit status.
+  template <typename Operation>
+  int Ending(Operation operation) {
+    try {
+      operation();
+    } catch (const ProgramEnded& ended) {
+      return ended.status;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+  std::string Row(int row) const { return RowsOf(terminal_.Shown())[row - 1]; }
+
+  ScriptedTerminal terminal_;
+};
+
+TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
+  WriteText(" Resize image to width");
+  WriteNumber(145, 460);
+  WriteText(", height");
+  WriteNumber(434, 478);
+  EXPECT_EQ(RowsOf(Screen())[0].substr(0, 41), " Resize image to width 145 , height 434 ");
+  EXPECT_EQ(Screen().cursorColumn, 41);
+}
+
+// A number that does not fit into the rest of the row starts the next one.
+TEST_F(ConsoleTest, NumbersObeyTheLineFitRule) {
+  PlaceText(std::string(77, '.'));
+  WriteNumber(145, 460);
+  EXPECT_EQ(Screen().cursorRow, 2);
+  EXPECT_EQ(Screen().cursorColumn, 6);
+  EXPECT_EQ(RowsOf(Screen())[1].substr(0, 5), " 145 ");
+}
+
+TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
+  WriteText(" Resize image to width");
+  RecordFault(DivisionByZeroError);
+  EXPECT_EQ(Ending([] { WriteNumber(145, 460); }), 0);
+  EXPECT_EQ(Row(1), PaddedRows({" Resize image to width"})[0]);
+  EXPECT_EQ(Row(2), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
+  EXPECT_EQ(terminal_.Shown().cursorRow, 2);
+  EXPECT_EQ(terminal_.Shown().cursorColumn, 25);
+  EXPECT_TRUE(terminal_.Shown().cursorVisible);
+  EXPECT_EQ(pendingFault, 0) << "the report takes the fault";
+}
+
+TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {
+  for (const Single x : {std::numeric_limits<Single>::infinity(),
+                         -std::numeric_limits<Single>::infinity(),
+                         std::numeric_limits<Single>::quiet_NaN()}) {
+    SetUp();
+    WriteText("x");
+    EXPECT_EQ(Ending([x] { WriteNumber(x, 460); }), 0);
+    EXPECT_EQ(Row(1), PaddedRows({"x"})[0]) << "nothing of the number is written";
+    EXPECT_EQ(Row(2), PaddedRows({"Error 6 at pgm-ctr: 460"})[0]);
+  }
+}
+
+TEST_F(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
+  RecordFault(OverflowError);
+  EXPECT_EQ(Ending([] { RunTimeError(5, 0); }), 0);
+  EXPECT_EQ(Row(2), PaddedRows({"Error 6"})[0]);
+  EXPECT_EQ(terminal_.Shown().cursorColumn, 8);
+}
+
+// The report on the bottom row scrolls like any line.
+TEST_F(ConsoleTest, ReportOnTheBottomRowScrolls) {
+  for (int row = 1; row < 25; ++row) EndLine();
+  PlaceText("last");
+  EXPECT_EQ(Ending([] { RunTimeError(11, 460); }), 0);
+  EXPECT_EQ(Row(24), PaddedRows({"last"})[0]);
+  EXPECT_EQ(Row(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
+}
+
+// With a break request pending, the output operations write nothing and end the program.
+TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
+  struct Case {
+    const char* name;
+    void (*operation)();
+  };
+  const Case cases[] = {
+      {"WriteText", [] { WriteText("hello"); }},
+      {"WriteNumber", [] { WriteNumber(145, 460); }},
+      {"WriteNumber with a fault pending", [] {
+         RecordFault(DivisionByZeroError);
+         WriteNumber(145, 460);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PlaceText("ab");
+    RaiseBreak();
+    EXPECT_EQ(Ending(c.operation), 0);
+    EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
+    EXPECT_FALSE(breakRequested.load());
+  }
+}
+
+// Ctrl+\ typed while the program was writing is seen by the next output operation.
+TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
+  WriteText("one");
+  terminal_.Type("\x1c");
+  EXPECT_EQ(Ending([] { WriteText("two"); }), 0);
+  EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"one"}));
+}
+
+TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
+  RaiseBreak();
+  PlaceText("ab");
+  EndLine();
+  ClearScreen();
+  EXPECT_TRUE(breakRequested.load());
+}
+
+}  // namespace
+}  // namespace brindlex::testing
