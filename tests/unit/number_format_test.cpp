@@ -1,0 +1,205 @@
+#include "console/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "support/big_unsigned.h"
+
+namespace brindlex {
+namespace {
+
+using testing::BigUnsigned;
+
+Single FromBits(std::uint32_t bits) {
+  return std::bit_cast<Single>(bits);
+}
+
+std::string Hex(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", bits);
+  return text;
+}
+
+// The text of a finite x worked out from scratch: the exact decimal value of the binary
+// number by big-integer arithmetic, rounded by hand to 18 digits (ties to even), then to the
+// shown 7, then laid out by where the point falls among the digits.
+std::string ReferenceText(Single x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0;
+  const int exponentField = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t significand = bits & 0x7FFFFF;
+  if (exponentField == 0 && significand == 0) return " 0 ";
+  int binaryExponent = -149;  // |x| = significand × 2^binaryExponent
+  if (exponentField != 0) {
+    significand |= 0x800000;
+    binaryExponent = exponentField - 150;
+  }
+
+  // Exact decimal digits and the exponent E of |x| = 0.digits × 10^E.
+  BigUnsigned scaled(significand);
+  if (binaryExponent >= 0) {
+    scaled.ShiftLeft(binaryExponent);
+  } else {
+    // m / 2^n = m × 5^n / 10^n
+    scaled.Multiply(BigUnsigned::Power(5, -binaryExponent));
+  }
+  std::string digits = scaled.ToDecimal();
+  int exponent = static_cast<int>(digits.size()) + (binaryExponent < 0 ? binaryExponent : 0);
+
+  // 18 digits, nearest, ties to even.
+  if (digits.size() > 18) {
+    const std::string dropped = digits.substr(18);
+    digits.resize(18);
+    const bool above = dropped[0] > '5' || (dropped[0] == '5' &&
+                                            dropped.find_first_not_of('0', 1) != std::string::npos);
+    const bool tie = dropped[0] == '5' && !above;
+    if (above || (tie && (digits.back() - '0') % 2 == 1)) {
+      int i = 17;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i < 0) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+      } else {
+        ++digits[i];
+      }
+    }
+  }
+  digits.resize(18, '0');
+
+  // Seven digits, up on an 8th digit of 5 or more, then no trailing zeros.
+  std::uint32_t seven = static_cast<std::uint32_t>(std::stoul(digits.substr(0, 7)));
+  if (digits[7] >= '5') ++seven;
+  if (seven == 10000000) {
+    seven = 1000000;
+    ++exponent;
+  }
+  std::string shown = std::to_string(seven);
+  while (shown.back() == '0') shown.pop_back();
+  const int count = static_cast<int>(shown.size());
+
+  std::string figure;
+  if (exponent <= 7 && count - exponent <= 7) {
+    // All digits spelled out, padded with zeros on whichever side the point is away from them.
+    const std::string full = std::string(exponent < 0 ? -exponent : 0, '0') + shown +
+                             std::string(exponent > count ? exponent - count : 0, '0');
+    const std::size_t integerLength = exponent > 0 ? static_cast<std::size_t>(exponent) : 0;
+    figure = full.substr(0, integerLength);
+    if (full.size() > integerLength) figure += "." + full.substr(integerLength);
+  } else {
+    figure = shown.substr(0, 1) + (count > 1 ? "." + shown.substr(1) : "") + "E" +
+             (exponent - 1 > 0 ? "+" : "-") + std::to_string(std::abs(exponent - 1));
+  }
+  return (negative ? "-" : " ") + figure + " ";
+}
+
+void ExpectMatchesReference(std::uint32_t bits) {
+  const Single x = FromBits(bits);
+  const std::optional<Text> text = FormatNumber(x);
+  ASSERT_TRUE(text.has_value()) << Hex(bits);
+  ASSERT_EQ(*text, ReferenceText(x)) << "bits " << Hex(bits);
+}
+
+bool IsFinitePattern(std::uint32_t bits) {
+  return ((bits >> 23) & 0xFF) != 0xFF;
+}
+
+TEST(NumberFormat, ExamplesTable) {
+  struct Case {
+    Single value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, " 0 "},
+      {-0.0f, " 0 "},
+      {1.0f, " 1 "},
+      {-1.0f, "-1 "},
+      {145.0f, " 145 "},
+      {434.0f, " 434 "},
+      {0.5f, " .5 "},
+      {-0.5f, "-.5 "},
+      {2.5f, " 2.5 "},
+      {123.456f, " 123.456 "},
+      {1.0f / 3.0f, " .3333333 "},
+      {2.0f / 3.0f, " .6666667 "},
+      {0.07f, " .07 "},
+      {0.01f, " .01 "},  // stored as 0.0099999998: the carry runs through seven nines
+      {1000000.0f, " 1000000 "},
+      {1234567.0f, " 1234567 "},
+      {1234566.5f, " 1234567 "},  // exact half: away from zero, not to even
+      {1234567.5f, " 1234568 "},
+      {9999999.0f, " 9999999 "},
+      {10000000.0f, " 1E+7 "},
+      {12345678.0f, " 1.234568E+7 "},
+      {16777216.0f, " 1.677722E+7 "},
+      {10000000000.0f, " 1E+10 "},
+      {123456.78f, " 123456.8 "},
+      {0.1234567f, " .1234567 "},
+      {0.01234567f, " 1.234567E-2 "},
+      {0.001f, " .001 "},
+      {0.000015f, " .000015 "},
+      {0.0000012f, " .0000012 "},
+      {0.0000001f, " .0000001 "},
+      {0.00000015f, " 1.5E-7 "},
+      {0.00000001f, " 1E-8 "},
+      {-0.00000000025f, "-2.5E-10 "},
+      {std::numeric_limits<Single>::max(), " 3.402823E+38 "},
+      {std::numeric_limits<Single>::denorm_min(), " 1.401298E-45 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatNumber(c.value), std::optional<Text>(c.text)) << "value " << c.value;
+  }
+}
+
+TEST(NumberFormat, InfinityAndNaNHaveNoText) {
+  EXPECT_EQ(FormatNumber(std::numeric_limits<Single>::infinity()), std::nullopt);
+  EXPECT_EQ(FormatNumber(-std::numeric_limits<Single>::infinity()), std::nullopt);
+  EXPECT_EQ(FormatNumber(std::numeric_limits<Single>::quiet_NaN()), std::nullopt);
+  EXPECT_EQ(FormatNumber(FromBits(0xFF800001)), std::nullopt);  // negative signalling NaN
+}
+
+// The two places where fixed notation gives way to the exponent form, on both sides of each,
+// and the 7-digit carry that moves a value across the upper one.
+TEST(NumberFormat, LayoutSwitchesAtSevenDigitsEachSideOfThePoint) {
+  EXPECT_EQ(FormatNumber(9999999.0f), " 9999999 ");
+  EXPECT_EQ(FormatNumber(9999999.5f), " 1E+7 ");  // 8th digit 5 carries into an 8th place
+  EXPECT_EQ(FormatNumber(1.5e7f), " 1.5E+7 ");
+  EXPECT_EQ(FormatNumber(0.1f), " .1 ");
+  EXPECT_EQ(FormatNumber(0.09999999f), " 9.999999E-2 ");  // eight places after the point
+  EXPECT_EQ(FormatNumber(0.0123456f), " .0123456 ");      // j - E = 7: still fixed
+  EXPECT_EQ(FormatNumber(0.00000099999f), " 9.9999E-7 ");
+  EXPECT_EQ(FormatNumber(1.5f), " 1.5 ");
+  EXPECT_EQ(FormatNumber(-1e-38f), "-9.999999E-39 ");  // subnormal: too few bits to come closer
+}
+
+// Every Single from a seeded sample of bit patterns, with the boundary significands of every
+// exponent (zero, one, all ones) and a strided sweep of all patterns, against the reference.
+TEST(NumberFormat, MatchesExactReference) {
+  for (std::uint32_t exponentField = 0; exponentField < 0xFF; ++exponentField) {
+    for (std::uint32_t significand : {0x000000u, 0x000001u, 0x400000u, 0x7FFFFFu}) {
+      for (std::uint32_t sign : {0u, 0x80000000u}) {
+        ExpectMatchesReference(sign | exponentField << 23 | significand);
+      }
+    }
+  }
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(random());
+    if (IsFinitePattern(bits)) ExpectMatchesReference(bits);
+  }
+  // 16381 is prime, so the sweep meets every residue of the low bits.
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 16381) {
+    if (IsFinitePattern(static_cast<std::uint32_t>(bits))) {
+      ExpectMatchesReference(static_cast<std::uint32_t>(bits));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brindlex
