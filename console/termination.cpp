@@ -1,5 +1,6 @@
 #include "console/termination.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -47,6 +48,8 @@ void EndProgram() {
   Screen().cursorVisible = true;
   PresentScreen();
   ConsoleTerminal().End(0);
+  // End does not return; the compiler cannot see that through the virtual call.
+  std::abort();
 }
 
 }  // namespace brindlex

@@ -18,13 +18,13 @@ const std::string Rename =
     " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
 const std::string Question = " Start again ? ";
 
-struct Run {
+struct Outcome {
   int status;
   ConsoleScreen screen;
 };
 
 // Types `keys` ahead, then each of `later` when the program waits; runs to the end.
-Run RunWith(const std::string& keys, std::vector<std::string> later = {}) {
+Outcome RunWith(const std::string& keys, std::vector<std::string> later = {}) {
   ScriptedTerminal terminal;
   terminal.Type(keys);
   for (std::string& chunk : later) terminal.TypeLater(std::move(chunk));
@@ -33,7 +33,7 @@ Run RunWith(const std::string& keys, std::vector<std::string> later = {}) {
   return {status, terminal.Shown()};
 }
 
-void ExpectScreen(const Run& run, std::vector<std::string> rows, int cursorRow, int cursorColumn) {
+void ExpectScreen(const Outcome& run, std::vector<std::string> rows, int cursorRow, int cursorColumn) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(RowsOf(run.screen), PaddedRows(std::move(rows)));
   EXPECT_EQ(run.screen.cursorRow, cursorRow);
@@ -58,7 +58,7 @@ TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
 }
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
-  const Run run = RunWith("-640\r480\r", {"n"});
+  const Outcome run = RunWith("-640\r480\r", {"n"});
   EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), " Resize image to width 145 , height-435 ");
 }
 
@@ -115,7 +115,7 @@ TEST(Dialogue, AnswerWaitPassesOverOtherKeys) {
   terminal.TypeLater("x\x1b[A\x1bOP");
   terminal.TypeLater("n");
   EXPECT_EQ(RunCalculator(terminal), 0);
-  const Run before = RunWith("640\r480\r", {"n"});
+  const Outcome before = RunWith("640\r480\r", {"n"});
   EXPECT_EQ(RowsOf(terminal.Shown()), RowsOf(before.screen));
   EXPECT_EQ(terminal.Shown().cursorRow, 17);
   EXPECT_EQ(terminal.Shown().cursorColumn, 1);
@@ -134,7 +134,7 @@ TEST(Dialogue, BreakAtTheQuestionEndsAtTheNextKey) {
 // Ctrl+\ during the entry ends the program at once: what was echoed stays, the keys still
 // waiting (the "0" typed just before the break among them) are dropped with the line.
 TEST(Dialogue, BreakKeyDuringEntryEndsAtOnce) {
-  const Run run = RunWith("64", {std::string("0\x1c") + "\r480\r"});
+  const Outcome run = RunWith("64", {std::string("0\x1c") + "\r480\r"});
   ExpectScreen(run, {"", Title, "", " Original image width ? 64"}, 4, 27);
 }
 

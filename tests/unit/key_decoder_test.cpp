@@ -1,0 +1,406 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlex {
+namespace {
+
+using Events = std::vector<KeyEvent>;
+
+KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
+  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
+}
+KeyEvent Special(std::uint8_t scan) {
+  return Key(0, scan);
+}
+KeyEvent Break() {
+  return KeyEvent{KeyEvent::Kind::Break, {}};
+}
+
+const KeyEvent EscKey = Key(27, 1);
+
+std::string Show(const Events& events) {
+  std::string text;
+  for (const KeyEvent& event : events) {
+    if (event.kind == KeyEvent::Kind::Break) {
+      text += "[break]";
+    } else {
+      text +=
+          "[" + std::to_string(event.key.character) + "/" + std::to_string(event.key.scan) + "]";
+    }
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    const auto value = static_cast<unsigned char>(byte);
+    text += Digits[value >> 4];
+    text += Digits[value & 15];
+    text += ' ';
+  }
+  return text;
+}
+
+// All bytes in one read, then long enough for any held sequence to be decided.
+Events DecodeAtOnce(std::string_view bytes, KeyDecoder decoder = KeyDecoder()) {
+  Events events;
+  decoder.Feed(bytes, 0, events);
+  decoder.Expire(1000, events);
+  return events;
+}
+
+// The same bytes one read per byte, all within the timeout of each other.
+Events DecodeBytewise(std::string_view bytes, KeyDecoder decoder = KeyDecoder()) {
+  Events events;
+  for (const char byte : bytes) decoder.Feed(std::string_view(&byte, 1), 0, events);
+  decoder.Expire(1000, events);
+  return events;
+}
+
+struct Case {
+  std::string bytes;
+  Events keys;
+};
+
+// Every case is decoded in one read and byte by byte: the result must not depend on where the
+// terminal's writes were cut.
+void ExpectDecodes(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const Events atOnce = DecodeAtOnce(c.bytes);
+    EXPECT_EQ(Show(atOnce), Show(c.keys)) << "bytes " << Hex(c.bytes);
+    EXPECT_EQ(Show(DecodeBytewise(c.bytes)), Show(atOnce))
+        << "bytes " << Hex(c.bytes) << "bytewise";
+  }
+}
+
+TEST(KeyDecoderTest, CursorAndFunctionKeysOfEachTerminal) {
+  ExpectDecodes({
+      // xterm, normal cursor mode
+      {"\x1b[A", {Special(72)}},
+      {"\x1b[B", {Special(80)}},
+      {"\x1b[C", {Special(77)}},
+      {"\x1b[D", {Special(75)}},
+      {"\x1b[H", {Special(71)}},
+      {"\x1b[F", {Special(79)}},
+      {"\x1b[2~", {Special(82)}},
+      {"\x1b[3~", {Special(83)}},
+      {"\x1b[5~", {Special(73)}},
+      {"\x1b[6~", {Special(81)}},
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", {Special(59), Special(60), Special(61), Special(62)}},
+      {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~", {Special(63), Special(64), Special(65), Special(66)}},
+      {"\x1b[20~\x1b[21~\x1b[23~\x1b[24~", {Special(67), Special(68), Special(133), Special(134)}},
+      {"\x1b[E", {Special(76)}},
+      // xterm, application cursor mode (and terminfo's smkx forms)
+      {"\x1bOA\x1bOB\x1bOC\x1bOD", {Special(72), Special(80), Special(77), Special(75)}},
+      {"\x1bOH\x1bOF\x1bOE", {Special(71), Special(79), Special(76)}},
+      // VT220 style, PuTTY, tmux and screen: Home and End as "~" keys, old xterm F1..F4
+      {"\x1b[1~\x1b[4~", {Special(71), Special(79)}},
+      {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {Special(59), Special(60), Special(61), Special(62)}},
+      // rxvt / urxvt
+      {"\x1b[7~\x1b[8~", {Special(71), Special(79)}},
+      // Linux console
+      {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {Special(59), Special(60), Special(61), Special(62), Special(63)}},
+      {"\x1b[G", {Special(76)}},
+      // mintty's application escape mode: the Esc key
+      {"\x1bO[", {EscKey}},
+  });
+}
+
+TEST(KeyDecoderTest, ModifiedSpecialKeysTakeTheirBiosColumn) {
+  ExpectDecodes({
+      // xterm and tmux: CSI 1;m letter and CSI n;m ~
+      {"\x1b[1;5C\x1b[1;5D\x1b[1;5A\x1b[1;5B",
+       {Special(116), Special(115), Special(141), Special(145)}},
+      {"\x1b[1;3C\x1b[1;3D\x1b[1;3A\x1b[1;3B",
+       {Special(157), Special(155), Special(152), Special(160)}},
+      {"\x1b[1;5H\x1b[1;5F\x1b[1;3H\x1b[1;3F",
+       {Special(119), Special(117), Special(151), Special(159)}},
+      {"\x1b[1;2A", {Special(72)}},  // Shift leaves a grey key's code alone
+      {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {Special(84), Special(94), Special(104)}},
+      {"\x1b[1;6P", {Special(94)}},   // Ctrl+Shift: Ctrl wins
+      {"\x1b[1;7P", {Special(104)}},  // Ctrl+Alt: Alt wins
+      {"\x1b[1;9P", {Special(104)}},  // Meta counts as Alt
+      {"\x1b[15;5~\x1b[24;2~\x1b[23;5~\x1b[24;3~",
+       {Special(98), Special(136), Special(137), Special(140)}},
+      {"\x1b[2;5~\x1b[3;5~\x1b[5;5~\x1b[6;5~",
+       {Special(146), Special(147), Special(132), Special(118)}},
+      {"\x1b[2;3~\x1b[3;3~\x1b[5;3~\x1b[6;3~",
+       {Special(162), Special(163), Special(153), Special(161)}},
+      {"\x1b[1;5E", {Special(143)}},
+      {"\x1b[1;3E", {}},  // Alt with keypad 5 has no code
+      // SS3 forms: konsole and modifyFunctionKeys:0 ("SS3 m P"), VTE ("SS3 1;m P"), XFree86
+      {"\x1bO2P\x1bO1;2P\x1bO5A", {Special(84), Special(84), Special(141)}},
+      // rxvt: $ Shift, ^ Ctrl, @ Ctrl+Shift; lowercase arrows; F13..F20 are Shift+F3..F10
+      {"\x1b[3$\x1b[7^\x1b[3@", {Special(83), Special(119), Special(147)}},
+      {"\x1b[a\x1b[d", {Special(72), Special(75)}},
+      {"\x1bOa\x1bOb\x1bOc\x1bOd", {Special(141), Special(145), Special(116), Special(115)}},
+      {"\x1b[25~\x1b[26~\x1b[28~\x1b[34~", {Special(86), Special(87), Special(88), Special(93)}},
+      {"\x1b[23$\x1b[24$\x1b[11^\x1b[24^", {Special(135), Special(136), Special(94), Special(138)}},
+      // Alt as an ESC before the whole sequence (urxvt, tmux)
+      {"\x1b\x1b[A\x1b\x1b[11~\x1b\x1b[7^\x1b\x1bOd",
+       {Special(152), Special(104), Special(151), Special(155)}},
+      {"\x1b\x1b[[A", {Special(104)}},
+  });
+}
+
+TEST(KeyDecoderTest, KeysWithCharacters) {
+  ExpectDecodes({
+      // printable ASCII with its US-layout key
+      {"aZ1!?", {Key('a', 30), Key('Z', 44), Key('1', 2), Key('!', 2), Key('?', 53)}},
+      {" ~\\[", {Key(' ', 57), Key('~', 41), Key('\\', 43), Key('[', 26)}},
+      // control bytes
+      {std::string("\0", 1), {Key(0, 3)}},
+      {"\x01\x03\x1a", {Key(1, 30), Key(3, 46), Key(26, 44)}},
+      {"\x08\x7f", {Key(8, 14), Key(8, 14)}},
+      {"\t\n\r", {Key(9, 15), Key(10, 28), Key(13, 28)}},
+      {"\x1d\x1e\x1f", {Key(29, 27), Key(30, 7), Key(31, 12)}},
+      // Shift+Tab, and the numeric keypad in application mode
+      {"\x1b[Z", {Special(15)}},
+      {"\x1bOp\x1bOy\x1bOn\x1bOk", {Key('0', 82), Key('9', 73), Key('.', 83), Key('+', 78)}},
+      {"\x1bOM\x1bOX\x1bOj\x1bOo", {Key(13, 28), Key('=', 13), Key('*', 55), Key('/', 53)}},
+      // CSI-u and modifyOtherKeys: a character with modifiers
+      {"\x1b[97;5u\x1b[27;5;97~", {Key(1, 30), Key(1, 30)}},
+      {"\x1b[97;3u\x1b[97;2u\x1b[27;2;33~", {Special(30), Key('A', 30), Key('!', 2)}},
+      {"\x1b[13;5u\x1b[9;5u\x1b[9;3u", {Key(10, 28), Special(148), Special(165)}},
+      {"\x1b[127;5u\x1b[32;5u\x1b[50;5u", {Key(127, 14), Key(32, 57), Key(0, 3)}},
+      {"\x1b[49;5u", {}},  // Ctrl+1: no PC key
+      {"\x1b[92;5u\x1b[27;5;92~", {Break(), Break()}},
+      {"\x1b[233u", {Key(130, 0)}},  // é
+      // UTF-8 characters with a code page 437 code
+      {"\xc3\xa9\xc3\xbc\xc3\x9f", {Key(130, 0), Key(129, 0), Key(225, 0)}},
+      {"\xe2\x98\xba\xc2\xa0", {Key(1, 0), Key(255, 0)}},
+      {"\xe2\x82\xac\xf0\x9d\x84\x9e", {}},  // euro sign, musical symbol: none
+  });
+}
+
+TEST(KeyDecoderTest, EscFollowedByAKeyIsAlt) {
+  ExpectDecodes({
+      {"\x1b"
+       "a\x1b"
+       "A\x1by",
+       {Special(30), Special(30), Special(21)}},  // Shift ignored
+      {"\x1b"
+       "1\x1b"
+       "0\x1b=",
+       {Special(120), Special(129), Special(131)}},
+      {"\x1b-\x1b ", {Special(130), Key(32, 57)}},  // '-' and Space, decided by the timeout
+      {"\x1b,\x1b;\x1b\\", {Special(51), Special(39), Special(43)}},
+      {"\x1b\x7f\x1b\r\x1b\t", {Special(14), Special(28), Special(165)}},
+      {"\x1b\x01", {Special(30)}},  // ESC with a control byte: Alt with its letter
+      // an introducer with nothing after it was Alt with that key
+      {"\x1b[", {Special(26)}},
+      {"\x1bO", {Special(24)}},
+      {"\x1bP\x1b]", {Special(25), Special(27)}},
+      {"\x1b\x1b[", {EscKey, Special(26)}},
+      // lone Escs
+      {"\x1b", {EscKey}},
+      {"\x1b\x1b", {EscKey, EscKey}},
+      {"\x1b\x1b\x1b", {EscKey, EscKey, EscKey}},
+      {"\x1b\x1b"
+       "a",
+       {EscKey, Special(30)}},
+  });
+}
+
+TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
+  const std::vector<std::string> unknown = {
+      "\x1b[?1;2c",                           // primary device attributes reply
+      "\x1b[>0;276;0c",                       // secondary device attributes reply
+      "\x1b[24;80R",                          // cursor position report
+      "\x1b[?1;2$y",                          // mode report
+      "\x1b[200~",                            // bracketed paste start
+      "\x1b[201~",                            // and end
+      "\x1b[I\x1b[O",                         // focus in, out
+      "\x1b[99~",                             // no such key
+      "\x1b[1;2;3;4A",                        // too many parameters
+      "\x1b[123456A",                         // a number too long
+      "\x1b[1;300A",                          // modifier out of range
+      "\x1b[" + std::string(100, '1') + "A",  // longer than any key: consumed, not kept
+      "\x1b[1 q",                             // intermediate byte
+      "\x1b[[Z",                              // Linux console, no such function key
+      "\x1bOz",                               // SS3 with an unknown final
+      "\x1b]0;title\x07",                     // OSC ended by BEL
+      "\x1b]11;rgb:0000/0000/0000\x1b\\",     // OSC ended by ST
+      "\x1b]2;\xc4\x9c\xc3\xa9\x07",  // OSC with UTF-8 text (a 0x9C byte is no terminator here)
+      "\x1bP1$r0m\x1b\\",             // DCS reply
+      "\x1b_apc\x1b\\",               // APC
+      "\x1b^pm\x07",                  // PM
+      "\x1bXsos\x1b\\",               // SOS
+      "\x1b(B",                       // escape sequence with an intermediate
+      "\x1b#8",
+  };
+  for (const std::string& sequence : unknown) {
+    const std::string bytes = "a" + sequence + "b";
+    const Events expected = {Key('a', 30), Key('b', 48)};
+    EXPECT_EQ(Show(DecodeAtOnce(bytes)), Show(expected)) << "bytes " << Hex(bytes);
+    EXPECT_EQ(Show(DecodeBytewise(bytes)), Show(expected)) << "bytes " << Hex(bytes) << "bytewise";
+  }
+}
+
+TEST(KeyDecoderTest, PastedTextBetweenPasteMarkersIsKept) {
+  ExpectDecodes({{"\x1b[200~12\x1b[201~", {Key('1', 2), Key('2', 3)}}});
+}
+
+// A byte that cannot belong to the sequence in progress ends it and is decoded on its own.
+TEST(KeyDecoderTest, ByteThatBreaksASequenceIsKept) {
+  ExpectDecodes({
+      {"\x1b[1;5\r", {Key(13, 28)}},
+      {"\x1b[\r", {Special(26), Key(13, 28)}},
+      {"\x1b[1;\x1b[A", {Special(72)}},
+      {"\x1bP\r", {Special(25), Key(13, 28)}},
+      {"\x1b]abc\x03", {Key(3, 46)}},
+      {"\x1b]abc\x1bx", {Special(45)}},  // ESC not followed by '\' ends the string too
+      {"\x1b[1\xc3\xa9", {Key(130, 0)}},
+      {"\x1b(\r", {Special(128), Key(13, 28)}},  // Alt+( is Alt+9
+  });
+}
+
+TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
+  ExpectDecodes({
+      {"a\x80"
+       "b",
+       {Key('a', 30), Key('b', 48)}},  // stray continuation byte
+      {"\xc3"
+       "a",
+       {Key('a', 30)}},                      // lead byte cut short
+      {"\xc3", {}},                          // cut short at the end
+      {"\xc0\xaf\xe0\x80\xaf", {}},          // overlong forms of '/'
+      {"\xe0\x83\xa9\xf0\x80\x83\xa9", {}},  // overlong forms of 'é'
+      {"\xed\xa0\x80", {}},                  // a surrogate
+      {"\xf4\x90\x80\x80", {}},              // beyond U+10FFFF
+      {"\xfe\xff", {}},
+      {"a\x9b\x8f"
+       "b",
+       {Key('a', 30), Key('b', 48)}},  // 8-bit CSI and SS3 are no keys
+      {"\xc2\x9b", {}},                // U+009B has no code page 437 code
+  });
+}
+
+TEST(KeyDecoderTest, CtrlBackslashIsABreakInItsPlace) {
+  ExpectDecodes({
+      {"a\x1c"
+       "b",
+       {Key('a', 30), Break(), Key('b', 48)}},
+      {"\x1c\x1c", {Break(), Break()}},
+      {"\x1b\x1c", {Break()}},  // with Alt
+      {"\x1b[1;5\x1c"
+       "a",
+       {Break(), Key('a', 30)}},                 // inside a sequence
+      {"\x1b]x\x1cy", {Break(), Key('y', 21)}},  // inside a control string
+      {"\xc3\x1c", {Break()}},                   // inside a UTF-8 character
+  });
+}
+
+TEST(KeyDecoderTest, EraseCharacterIsBackspace) {
+  struct EraseCase {
+    std::uint8_t erase;
+    std::string bytes;
+    Events keys;
+  };
+  const std::vector<EraseCase> cases = {
+      {8, "\x08\x7f", {Key(8, 14), Key(8, 14)}},
+      {0x17, "\x17", {Key(8, 14)}},            // stty erase ^W
+      {0x17, "\x1b\x17", {Special(14)}},       // Alt+Backspace
+      {0, std::string("\0", 1), {Key(0, 3)}},  // 0 disables the erase character
+      {13, "\r", {Key(13, 28)}},               // Enter stays Enter
+      {9, "\t", {Key(9, 15)}},                 // and Tab stays Tab
+      {27, "\x1b[A", {Special(72)}},           // ESC still begins sequences
+      {28, "\x1c", {Break()}},                 // and the break stays a break
+      {'x', "x", {Key('x', 45)}},              // a printable character is no erase key
+  };
+  for (const EraseCase& c : cases) {
+    EXPECT_EQ(Show(DecodeAtOnce(c.bytes, KeyDecoder(c.erase))), Show(c.keys))
+        << "erase " << int{c.erase} << ", bytes " << Hex(c.bytes);
+  }
+}
+
+TEST(KeyDecoderTest, EscTabIsShiftTabOnlyOnTheLinuxConsole) {
+  EXPECT_EQ(Show(DecodeAtOnce("\x1b\t", KeyDecoder(127, false))), Show({Special(165)}));
+  EXPECT_EQ(Show(DecodeAtOnce("\x1b\t", KeyDecoder(127, true))), Show({Special(15)}));
+}
+
+TEST(KeyDecoderTest, LoneEscWaitsForItsTimeout) {
+  KeyDecoder decoder;
+  Events events;
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+  decoder.Feed("\x1b", 1000, events);
+  ASSERT_EQ(decoder.Deadline(), 1000 + KeyDecoder::EscTimeoutMilliseconds);
+  decoder.Expire(1000 + KeyDecoder::EscTimeoutMilliseconds - 1, events);
+  EXPECT_EQ(Show(events), Show({}));
+  EXPECT_TRUE(decoder.Deadline().has_value());
+  decoder.Expire(1000 + KeyDecoder::EscTimeoutMilliseconds, events);
+  EXPECT_EQ(Show(events), Show({EscKey}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+TEST(KeyDecoderTest, KeyAfterEscIsAltOnlyWithinTheTimeout) {
+  constexpr std::int64_t Timeout = KeyDecoder::EscTimeoutMilliseconds;
+  struct SplitCase {
+    std::string first;
+    std::string second;
+    std::int64_t gap;
+    Events keys;
+  };
+  const std::vector<SplitCase> cases = {
+      {"\x1b", "a", Timeout - 1, {Special(30)}},
+      {"\x1b", "a", Timeout, {EscKey, Key('a', 30)}},
+      {"\x1b[", "1;5C", 10, {Special(116)}},
+      {"\x1b[",
+       "1;5C",
+       Timeout,
+       {Special(26), Key('1', 2), Key(';', 39), Key('5', 6), Key('C', 46)}},
+      {"\x1b[1;", "5C", Timeout - 1, {Special(116)}},
+      {"\x1b[1;", "5C", Timeout, {Key('5', 6), Key('C', 46)}},  // a partial CSI is dropped
+      {"\x1b\x1b", "[A", 5, {Special(152)}},
+      {"\xc3", "\xa9", 5, {Key(130, 0)}},
+      {"\xc3", "\xa9", Timeout, {}},
+  };
+  for (const SplitCase& c : cases) {
+    KeyDecoder decoder;
+    Events events;
+    decoder.Feed(c.first, 0, events);
+    decoder.Feed(c.second, c.gap, events);
+    decoder.Expire(c.gap + 1000, events);
+    EXPECT_EQ(Show(events), Show(c.keys))
+        << Hex(c.first) << "| " << Hex(c.second) << "gap " << c.gap;
+  }
+}
+
+// Each byte that comes holds a sequence for another timeout: a long reply cut into several reads
+// is not broken up by the clock as long as its parts keep coming.
+TEST(KeyDecoderTest, DeadlineFollowsTheLatestByte) {
+  KeyDecoder decoder;
+  Events events;
+  decoder.Feed("a\x1b]11;rgb:", 0, events);
+  decoder.Feed("ffff/", 30, events);
+  EXPECT_EQ(decoder.Deadline(), 30 + KeyDecoder::EscTimeoutMilliseconds);
+  decoder.Expire(45, events);
+  decoder.Feed(
+      "0000/0000\x07"
+      "b",
+      60, events);
+  EXPECT_EQ(Show(events), Show({Key('a', 30), Key('b', 48)}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+// A control string that never ends swallows keys only until the timeout.
+TEST(KeyDecoderTest, UnterminatedStringEndsAtTheTimeout) {
+  KeyDecoder decoder;
+  Events events;
+  decoder.Feed("\x1b]0;ti", 0, events);
+  decoder.Expire(KeyDecoder::EscTimeoutMilliseconds, events);
+  decoder.Feed("y", 200, events);
+  EXPECT_EQ(Show(events), Show({Key('y', 21)}));
+}
+
+}  // namespace
+}  // namespace brindlex
