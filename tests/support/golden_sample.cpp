@@ -23,18 +23,25 @@ Extended Make(bool negative, std::int32_t biasedExponent, std::uint64_t sig) {
   return Extended::FromBits(signExp, sig);
 }
 
-std::int32_t ExponentOf(Extended x) { return x.SignExp() & 0x7fff; }
+std::int32_t ExponentOf(Extended x) {
+  return x.SignExp() & 0x7fff;
+}
 
 // Biased exponents to aim a product or quotient at: past the top, the last exponents below it,
 // the first normal ones, the subnormals, and far enough below them to round to zero.
 std::int32_t AimedResultExponent(GoldenSample& sample) {
   const auto step = static_cast<std::int32_t>(sample.Below(4));
   switch (sample.Below(5)) {
-    case 0: return MaxExponent + 1 + step;
-    case 1: return MaxExponent - step;
-    case 2: return 1 + step;
-    case 3: return -static_cast<std::int32_t>(sample.Below(66));
-    default: return -64 - step;
+    case 0:
+      return MaxExponent + 1 + step;
+    case 1:
+      return MaxExponent - step;
+    case 2:
+      return 1 + step;
+    case 3:
+      return -static_cast<std::int32_t>(sample.Below(66));
+    default:
+      return -64 - step;
   }
 }
 
@@ -42,38 +49,56 @@ std::int32_t AimedResultExponent(GoldenSample& sample) {
 
 std::uint64_t GoldenSample::Significand() {
   switch (Below(6)) {
-    case 0: return Next();
-    case 1: return Next() & TopBits(1 + Below(64));  // few bits: exact products, ties
-    case 2: return (std::uint64_t{1} << Below(64)) | (std::uint64_t{1} << Below(64));
-    case 3: return TopBits(Below(65));   // ones from the top: carries run through
-    case 4: return ~TopBits(Below(65));  // ones at the bottom
+    case 0:
+      return Next();
+    case 1: {  // few bits: exact products, ties
+      const std::uint64_t bits = Next();
+      return bits & TopBits(1 + Below(64));
+    }
+    case 2: {
+      const std::uint64_t high = std::uint64_t{1} << Below(64);
+      return high | std::uint64_t{1} << Below(64);
+    }
+    case 3:
+      return TopBits(Below(65));  // ones from the top: carries run through
+    case 4:
+      return ~TopBits(Below(65));  // ones at the bottom
     default: {
       // 24 bits of a Single, then the bits that decide its rounding: just below, at or above
       // the halfway point.
       const std::uint64_t halfway = std::uint64_t{1} << 39;
       const std::uint64_t tails[] = {halfway - 1, halfway, halfway + 1, 0, 1};
-      return (Next() & TopBits(24)) | tails[Below(5)];
+      const std::uint64_t single = Next() & TopBits(24);
+      return single | tails[Below(5)];
     }
   }
 }
 
 Extended GoldenSample::WithExponent(std::int32_t biasedExponent) {
   if (biasedExponent < 1 || biasedExponent > MaxExponent) return AnyExtended();
-  return Make(AnySign(), biasedExponent, Significand() | IntegerBit);
+  const bool negative = AnySign();
+  return Make(negative, biasedExponent, Significand() | IntegerBit);
 }
 
 Extended GoldenSample::AnyExtended() {
   switch (Below(8)) {
-    case 0: return Make(AnySign(), 0, 0);
+    case 0:
+      return Make(AnySign(), 0, 0);
     case 1: {
-      std::uint64_t sig = Significand() >> (1 + Below(63));
-      return Make(AnySign(), 0, sig == 0 ? 1 : sig);
+      const std::uint64_t sig = Significand();
+      const std::uint64_t subnormal = sig >> (1 + Below(63));
+      return Make(AnySign(), 0, subnormal == 0 ? 1 : subnormal);
     }
-    case 2: return WithExponent(Bias - 70 + static_cast<std::int32_t>(Below(141)));
-    case 3: return WithExponent(MaxExponent - static_cast<std::int32_t>(Below(70)));
-    case 4: return WithExponent(1 + static_cast<std::int32_t>(Below(70)));
-    case 5: return WithExponent(Bias - 160 + static_cast<std::int32_t>(Below(300)));
-    default: return WithExponent(1 + static_cast<std::int32_t>(Below(MaxExponent)));
+    case 2:
+      return WithExponent(Bias - 70 + static_cast<std::int32_t>(Below(141)));
+    case 3:
+      return WithExponent(MaxExponent - static_cast<std::int32_t>(Below(70)));
+    case 4:
+      return WithExponent(1 + static_cast<std::int32_t>(Below(70)));
+    case 5:
+      return WithExponent(Bias - 160 + static_cast<std::int32_t>(Below(300)));
+    default:
+      return WithExponent(1 + static_cast<std::int32_t>(Below(MaxExponent)));
   }
 }
 
@@ -91,18 +116,23 @@ Extended GoldenSample::PartnerForDivide(Extended a) {
 
 Extended GoldenSample::PartnerForCompare(Extended a) {
   switch (Below(6)) {
-    case 0: return a;
-    case 1: return a.Negated();
-    case 2: return Make(AnySign(), 0, 0);
+    case 0:
+      return a;
+    case 1:
+      return a.Negated();
+    case 2:
+      return Make(AnySign(), 0, 0);
     case 3: {
       // The next or previous significand at the same exponent (kept valid).
       std::uint64_t sig = OneIn(2) ? a.Significand() + 1 : a.Significand() - 1;
       sig = ExponentOf(a) != 0 ? sig | IntegerBit : sig & ~IntegerBit;
       return Extended::FromBits(a.SignExp(), sig);
     }
-    case 4: return Make(a.IsNegative(), ExponentOf(a) == 0 ? 1 : ExponentOf(a) - 1,
-                        a.Significand() | IntegerBit);
-    default: return AnyExtended();
+    case 4:
+      return Make(a.IsNegative(), ExponentOf(a) == 0 ? 1 : ExponentOf(a) - 1,
+                  a.Significand() | IntegerBit);
+    default:
+      return AnyExtended();
   }
 }
 
@@ -120,21 +150,25 @@ Extended GoldenSample::NearSingle() {
 
 std::int64_t GoldenSample::AnyInt64() {
   if (OneIn(32)) return std::numeric_limits<std::int64_t>::min();
-  const auto magnitude = static_cast<std::int64_t>(Next() >> (1 + Below(63)));
+  const std::uint64_t bits = Next();
+  const auto magnitude = static_cast<std::int64_t>(bits >> (1 + Below(63)));
   return AnySign() ? -magnitude : magnitude;
 }
 
 std::uint64_t GoldenSample::AnyUnsigned() {
-  if (OneIn(4)) return TopBits(Below(65)) >> Below(64);
-  return Next() >> Below(64);
+  const std::uint64_t bits = OneIn(4) ? TopBits(Below(65)) : Next();
+  return bits >> Below(64);
 }
 
 Single GoldenSample::AnyFiniteSingle() {
   const std::uint32_t sign = AnySign() ? 0x80000000u : 0;
   switch (Below(7)) {
-    case 0: return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x7f800000)));
-    case 1: return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x800000)));
-    case 2: return std::bit_cast<Single>(sign | (0x7f7fffffu - static_cast<std::uint32_t>(Below(64))));
+    case 0:
+      return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x7f800000)));
+    case 1:
+      return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x800000)));
+    case 2:
+      return std::bit_cast<Single>(sign | (0x7f7fffffu - static_cast<std::uint32_t>(Below(64))));
     case 3: {
       const auto whole = static_cast<Single>(Below(6000));  // exact
       return sign != 0 ? -whole : whole;
@@ -177,10 +211,14 @@ Single GoldenSample::AnySingle() {
 
 Extended GoldenSample::AnyEntry() {
   switch (Below(4)) {
-    case 0: return Extended::FromInt(static_cast<std::int64_t>(Below(3000)) - 200);
-    case 1: return Extended::FromInt(static_cast<std::int64_t>(Below(100000)));
-    case 2: return Extended::FromSingle(AnyFiniteSingle());
-    default: return AnyExtended();
+    case 0:
+      return Extended::FromInt(static_cast<std::int64_t>(Below(3000)) - 200);
+    case 1:
+      return Extended::FromInt(static_cast<std::int64_t>(Below(100000)));
+    case 2:
+      return Extended::FromSingle(AnyFiniteSingle());
+    default:
+      return AnyExtended();
   }
 }
 
@@ -220,11 +258,22 @@ Text GoldenSample::RadixNumber() {
   Text number = "&";
   const char* digits = "01234567";
   switch (Below(6)) {
-    case 0: number += OneIn(2) ? 'H' : 'h'; digits = "0123456789ABCDEFabcdef"; break;
-    case 1: number += "OoQq"[Below(4)]; break;
-    case 2: number += OneIn(2) ? 'B' : 'b'; digits = "01"; break;
-    case 3: number += "Gz9 "[Below(4)]; break;
-    default: break;  // no letter: octal digits straight after the "&"
+    case 0:
+      number += OneIn(2) ? 'H' : 'h';
+      digits = "0123456789ABCDEFabcdef";
+      break;
+    case 1:
+      number += "OoQq"[Below(4)];
+      break;
+    case 2:
+      number += OneIn(2) ? 'B' : 'b';
+      digits = "01";
+      break;
+    case 3:
+      number += "Gz9 "[Below(4)];
+      break;
+    default:
+      break;  // no letter: octal digits straight after the "&"
   }
   if (OneIn(4)) number += '0';
   // Up to 70 digits: past 64 bits in every radix.
@@ -244,10 +293,19 @@ Text GoldenSample::AnyEntryLine() {
   }
   Text line = DigitRun(" \t\n", 3);
   switch (Below(10)) {
-    case 0: line += RadixNumber(); break;
-    case 1: line += OneIn(2) ? "-" : "+"; line += RadixNumber(); break;
-    case 2: line += DigitRun("+-.,eE&xa ", 4); break;
-    default: line += DecimalNumber(); break;
+    case 0:
+      line += RadixNumber();
+      break;
+    case 1:
+      line += OneIn(2) ? "-" : "+";
+      line += RadixNumber();
+      break;
+    case 2:
+      line += DigitRun("+-.,eE&xa ", 4);
+      break;
+    default:
+      line += DecimalNumber();
+      break;
   }
   const char* tails[] = {"", "", " ", ",480", " , 7", "x480", ".5", "e7", "abc", "\t"};
   line += tails[Below(10)];

@@ -1,7 +1,9 @@
 #pragma once
 // Seeded inputs for the golden vectors, the same sequence on every platform: only the raw
 // output of std::mt19937_64 (fixed by the C++ standard) and our own integer arithmetic on it.
-// The standard distributions are not used, since their output differs between libraries.
+// The standard distributions are not used, since their output differs between libraries, and
+// no expression draws twice: the order in which operands are evaluated differs between
+// compilers and processors (g++ takes a call's arguments in another order on aarch64).
 //
 // The inputs lean towards the places where arithmetic goes wrong: exponents at the ends of the
 // range and of the Single range, subnormals, zeros of either sign, significands with few bits,
