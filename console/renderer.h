@@ -27,10 +27,55 @@ class Renderer {
   void Invalidate();
 
  private:
-  // Implementation state: see renderer.cpp.
+  // A cell as the terminal draws it: the glyph and the colour. Codes that look the same (0 and
+  // the space; every non-printable code in the ASCII set) compare equal, so they are not redrawn.
+  struct Look {
+    char32_t glyph = 0;
+    std::uint8_t colour = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  // The terminal's cursor and colour. A row or column of 0: the position is not known (after
+  // writing the last column, after a wide glyph, or before anything was sent).
+  struct Pen {
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool colourKnown = false;
+    std::uint8_t colour = 0;
+  };
+
+  // What the terminal shows, as far as this renderer has made it so. An unknown cell has a
+  // glyph that no cell ever looks like, so it is always drawn.
+  struct Shown {
+    std::vector<Look> cells;
+    Pen pen;
+  };
+
+  static void MoveCursor(Pen& pen, int row, int column, std::string& out);
+  static void SetColour(Pen& pen, std::uint8_t colour, std::string& out);
+  Look LookOf(const Cell& cell) const;
+  std::string FullRepaint(const ConsoleScreen& screen);
+  void SendScroll(std::uint64_t count, std::string& out);
+  void DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out) const;
+  void DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen, std::string& out) const;
+  void DrawChanged(const ConsoleScreen& screen, int row, int first, int last, Look* cells, Pen& pen,
+                   std::string& out) const;
+  void DrawCells(const ConsoleScreen& screen, int row, int first, int last, Look* cells, Pen& pen,
+                 std::string& out) const;
+  void EraseFrom(int row, int column, Look* cells, Pen& pen, std::string& out) const;
+  void PlaceCursor(const ConsoleScreen& screen, std::string& out);
+
   int width_;
   int height_;
   GlyphSet glyphs_;
+  bool known_ = false;  // false at the start and after Invalidate: the next frame repaints
+  Shown shown_;
+  std::uint64_t scrollCount_ = 0;  // the model's scroll count that shown_ reflects
+  enum class Visibility : std::uint8_t {
+    Unknown,
+    Hidden,
+    Visible
+  } visibility_ = Visibility::Unknown;
 };
 
 // Sent once when the program takes the terminal over: the output colour, auto-wrap off, the

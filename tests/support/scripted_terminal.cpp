@@ -21,17 +21,19 @@ std::size_t ScriptedTerminal::ReadAvailable(char* buffer, std::size_t capacity) 
 void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
   ++waits_;
   if (!available_.empty()) return;
-  if (!later_.empty()) {
-    available_ = std::move(later_.front());
-    later_.pop_front();
-    ++delivered_;
-    if (std::find(interruptAt_.begin(), interruptAt_.end(), delivered_) != interruptAt_.end()) {
-      RaiseBreak();
-    }
+  // A chunk stands for keys typed by a person, later than any short timeout: a wait with a
+  // timeout lets that time pass and delivers nothing.
+  if (timeoutMilliseconds >= 0) {
+    now_ += timeoutMilliseconds;
     return;
   }
-  if (timeoutMilliseconds < 0) throw ScriptExhausted{};
-  now_ += timeoutMilliseconds;
+  if (later_.empty()) throw ScriptExhausted{};
+  available_ = std::move(later_.front());
+  later_.pop_front();
+  ++delivered_;
+  if (std::find(interruptAt_.begin(), interruptAt_.end(), delivered_) != interruptAt_.end()) {
+    RaiseBreak();
+  }
 }
 
 void ScriptedTerminal::Present(const ConsoleScreen& screen) {

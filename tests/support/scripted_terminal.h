@@ -27,7 +27,8 @@ class ScriptedTerminal : public Terminal {
   // Bytes the terminal has already delivered (type-ahead).
   void Type(std::string_view bytes) { available_.append(bytes); }
 
-  // Bytes that arrive only once the program waits for input: each wait delivers the next chunk.
+  // Bytes that arrive only once the program waits for input without a time limit: each such
+  // wait delivers the next chunk. A wait with a time limit only moves the clock on.
   void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
 
   // A break request (SIGINT) that arrives during the next wait.

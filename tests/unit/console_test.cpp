@@ -41,7 +41,7 @@ TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
   WriteNumber(145, 460);
   WriteText(", height");
   WriteNumber(434, 478);
-  EXPECT_EQ(RowsOf(Screen())[0].substr(0, 41), " Resize image to width 145 , height 434 ");
+  EXPECT_EQ(RowsOf(Screen())[0].substr(0, 40), " Resize image to width 145 , height 434 ");
   EXPECT_EQ(Screen().cursorColumn, 41);
 }
 

@@ -18,6 +18,11 @@ const std::string Rename =
     " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
 const std::string Question = " Start again ? ";
 
+// 1920 by 1080: height 326, no warning rows.
+const std::vector<std::string> NoWarningScreen = {
+    "", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
+    " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "", Question, ""};
+
 struct Outcome {
   int status;
   ConsoleScreen screen;
@@ -51,10 +56,7 @@ TEST(Dialogue, SixFortyByFourEightyGivesTheSeventeenRows) {
 
 TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
   ExpectScreen(RunWith("1920\r1080\r", {"n"}),
-               {"", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
-                " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "",
-                Question, ""},
-               15, 1);
+               NoWarningScreen, 15, 1);
 }
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
@@ -102,10 +104,7 @@ TEST(Dialogue, ZeroHeightAfterAWarningCycleRepeatsTheWarning) {
 
 TEST(Dialogue, CapitalYStartsAgainWithTheTitleOnRowTwo) {
   ExpectScreen(RunWith("640\r480\rY1920\r1080\r", {"N"}),
-               {"", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
-                " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "",
-                Question, ""},
-               15, 1);
+               NoWarningScreen, 15, 1);
 }
 
 // Keys that are no answer change nothing; "n" ends without writing anything more.

@@ -38,7 +38,7 @@ class LineEntry : public ::testing::Test {
 
 TEST_F(LineEntry, EnterAtOnceGivesZeroAndEndsTheLine) {
   EXPECT_EQ(Prompted("\r"), 0.0f);
-  EXPECT_EQ(Row(1).substr(0, 25), Prompt + "? ");
+  EXPECT_EQ(Row(1).substr(0, 24), Prompt + "? ");
   EXPECT_EQ(Screen().cursorRow, 2);
   EXPECT_EQ(Screen().cursorColumn, 1);
   EXPECT_FALSE(Screen().cursorVisible);
@@ -62,8 +62,8 @@ TEST_F(LineEntry, TwoNumbersOnOneLineAnswerOnlyOnePrompt) {
 }
 
 TEST_F(LineEntry, KeepsTheFirst255Characters) {
-  const std::string digits(300, '1');
-  Prompted(digits + "\r");
+  terminal_.Type(std::string(300, '1') + "\r");
+  PromptNumber(Prompt);
   EXPECT_EQ(EntryLine(), std::string(255, '1'));
   // 24 cells of prompt and 255 digits: rows 1 to 4, ending in column 39 of row 4.
   const std::vector<std::string> rows = RowsOf(Screen());

@@ -1,0 +1,38 @@
+#pragma once
+// The terminal's side of the process's signals. Whatever ends or stops the process gives the
+// terminal back first; a continue takes it over again and asks for a repaint; SIGINT is the
+// break request. Everything the handlers touch is prepared before the terminal is taken over,
+// and the handlers make async-signal-safe calls only.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace brindlex {
+
+// Installs the handlers and puts `program` in force on the terminal `fd`, remembering `found`
+// (the settings to give back) and `leave` (the bytes sent before they are given back). Once per
+// process. False when the settings cannot be set; the terminal is then as it was.
+bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave);
+
+// Async-signal-safe: sends the leave bytes and puts the found settings back. Does nothing when
+// the terminal is not taken over (or was given back already).
+void GiveBackTerminal();
+
+// The reading end of the pipe that the handlers write to, so that a wait in poll() wakes on a
+// break request or a continue; and the emptying of it after a wake.
+int WakeDescriptor();
+void DrainWakes();
+
+// True once after each continue of the process: the shell may have drawn over the screen, so the
+// next frame must repaint everything.
+bool TakeContinued();
+
+// From here on the ending signals wait (blocked): the caller ends the process itself.
+void HoldSignals();
+
+// Gives the terminal back and ends the process by `signal`'s default action, whatever the
+// disposition the process inherited.
+[[noreturn]] void EndBySignal(int signal);
+
+}  // namespace brindlex

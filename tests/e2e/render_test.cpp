@@ -1,0 +1,109 @@
+// The renderer in a real terminal emulator: what tmux shows after each frame must be exactly
+// the model, cell for cell, with the cursor where the model has it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/driver_model.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string RenderDriver = std::string(BRINDLEX_TOOLS_DIR) + "/render_driver";
+
+struct RenderCase {
+  const char* name;
+  int width;
+  int height;
+  const char* locale;
+  unsigned seed;
+  int sequences;
+};
+
+class RandomScreensTest : public ::testing::TestWithParam<RenderCase> {};
+
+// Seeded random operations on the model (see render_driver.cpp), each sequence followed by one
+// flush; the pane must show the model after every one of them.
+TEST_P(RandomScreensTest, PaneShowsTheModelAfterEveryFrame) {
+  const RenderCase& run = GetParam();
+  PaneOptions options;
+  options.width = run.width;
+  options.height = run.height;
+  options.locale = run.locale;
+  TmuxSession session(
+      {RenderDriver, "{folder}", std::to_string(run.seed), std::to_string(run.sequences)},
+      options);
+  for (int sequence = 1; sequence <= run.sequences; ++sequence) {
+    const DriverModel model = ReadDriverModel(session, sequence);
+    ASSERT_FALSE(model.rows.empty()) << "no model for sequence " << sequence << "\n"
+                                     << session.Screen();
+    ASSERT_EQ(AwaitShown(session, model), "") << "after sequence " << sequence;
+    session.SendText("n");
+  }
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RandomScreensTest,
+    ::testing::Values(RenderCase{"Standard", 80, 25, "C.UTF-8", 1, 40},
+                      RenderCase{"StandardAgain", 80, 25, "C.UTF-8", 2, 40},
+                      RenderCase{"AsciiGlyphs", 80, 25, "C", 3, 30},
+                      RenderCase{"FortyColumns", 40, 25, "C.UTF-8", 4, 30},
+                      RenderCase{"Large", 132, 43, "C.UTF-8", 5, 20},
+                      // Every write nears the bottom-right cell, every text scrolls.
+                      RenderCase{"Tiny", 7, 3, "C.UTF-8", 6, 60},
+                      RenderCase{"OneRow", 12, 1, "C.UTF-8", 7, 40}),
+    [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// The dialogue's screen after the entries 640 and 480, drawn by the program itself.
+TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
+  TmuxSession session({BRINDLEX_CALC_PATH});
+  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
+  session.SendText("640\r");
+  ASSERT_TRUE(session.WaitForText(" Original image height ?")) << session.Screen();
+  session.SendText("480\r");
+  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+
+  const std::vector<std::string> expected = {
+      "",
+      "an imperfect Brindlex calculator by Mivad",
+      "",
+      " Original image width ? 640",
+      " Original image height ? 480",
+      "",
+      " WARNING! - your waterfall exeeds 13.7s",
+      "",
+      " Resize image to width 145 , height 434",
+      "",
+      " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT",
+      "",
+      " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.",
+      "",
+      "",
+      " Start again ?",
+  };
+  std::vector<std::string> rows = expected;
+  rows.resize(25);
+  EXPECT_EQ(session.Rows(), rows) << session.Screen();
+  // The answer wait: the cursor stays hidden at column 1 below the question.
+  const PaneModes waiting = session.Modes();
+  EXPECT_EQ(waiting.cursorRow, 17);
+  EXPECT_EQ(waiting.cursorColumn, 1);
+  EXPECT_FALSE(waiting.cursorVisible);
+
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(session.Rows(), rows) << session.Screen();
+  const PaneModes ended = session.Modes();
+  EXPECT_EQ(ended.cursorRow, 17);
+  EXPECT_EQ(ended.cursorColumn, 1);
+  EXPECT_TRUE(ended.cursorVisible);
+}
+
+}  // namespace
+}  // namespace brindlex::testing

@@ -1,0 +1,219 @@
+// Every ending gives the terminal back exactly as it was found: its settings (stty -g), auto-wrap
+// on, the cursor shown, no alternate screen, the screen and the cursor where the program left
+// them. The program draws on the terminal itself, never on standard output, and without a
+// terminal it says so and fails.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/driver_model.h"
+#include "support/run_process.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string Calculator = BRINDLEX_CALC_PATH;
+const std::string RenderDriver = std::string(BRINDLEX_TOOLS_DIR) + "/render_driver";
+const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
+
+// The terminal's flags as `stty -a` names them, read from outside the pane.
+std::string FlagsOf(const TmuxSession& session) {
+  return RunProcess({"stty", "-F", session.PaneTty(), "-a"}).output;
+}
+
+bool HasFlag(const std::string& flags, const std::string& flag) {
+  std::istringstream words(flags);
+  for (std::string word; words >> word;) {
+    if (word == flag) return true;
+  }
+  return false;
+}
+
+void ExpectGivenBack(const TmuxSession& session) {
+  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+  const PaneModes modes = session.Modes();
+  EXPECT_TRUE(modes.cursorVisible);
+  EXPECT_TRUE(modes.autoWrap);
+  EXPECT_FALSE(modes.alternateScreen);
+}
+
+// Through the dialogue up to the question " Start again ? ".
+void RunToTheAnswer(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
+  session.SendText("640\r480\r");
+  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+}
+
+TEST(TerminalRestoreTest, RawWhileRunningAndGivenBackAtTheEnd) {
+  TmuxSession session({Calculator});
+  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
+  const std::string running = FlagsOf(session);
+  for (const char* flag : {"-icanon", "-echo", "-isig", "-iexten", "-ixon", "-ixoff", "-icrnl",
+                           "-istrip", "-opost", "cs8", "-parenb"}) {
+    EXPECT_TRUE(HasFlag(running, flag)) << flag << " missing in\n" << running;
+  }
+  EXPECT_NE(running.find("min = 1; time = 0;"), std::string::npos) << running;
+  session.SendText("640\r480\r");
+  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+  // The screen stays; the shell goes on at column 1 below the question.
+  EXPECT_EQ(session.Rows()[15], " Start again ?");
+  EXPECT_EQ(session.Modes().cursorRow, 17);
+  EXPECT_EQ(session.Modes().cursorColumn, 1);
+}
+
+TEST(TerminalRestoreTest, RedirectedStandardOutputReceivesNothing) {
+  PaneOptions options;
+  options.standardOutputFile = "stdout";
+  TmuxSession session({Calculator}, options);
+  RunToTheAnswer(session);
+  EXPECT_NE(session.Screen().find(" Resize image to width 145 , height 434"), std::string::npos);
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(session.ReadFile("stdout"), "");
+  ExpectGivenBack(session);
+}
+
+TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
+  ProcessOptions options;
+  options.newSession = true;  // no controlling terminal; standard input is /dev/null
+  const ProcessResult result = RunProcess({Calculator}, options);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "");
+  ASSERT_FALSE(result.errors.empty());
+  EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << result.errors;
+  EXPECT_NE(result.errors.find("terminal"), std::string::npos) << result.errors;
+}
+
+// Keys typed before the program takes the terminal over are its first keys: entering raw mode
+// must not flush them.
+TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
+  TmuxSession session({"sh", "-c",
+                       "stty raw -echo; echo waiting; "
+                       "while [ ! -e {folder}/go ]; do sleep 0.02; done; exec \"$0\"",
+                       Calculator});
+  ASSERT_TRUE(session.WaitForText("waiting"));
+  const std::string keys = "640\r480\r";
+  session.SendText(keys);
+  // Wait until the keys are in the terminal's input queue, then let the program start.
+  const int tty = open(session.PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(tty, 0);
+  int queued = 0;
+  for (int tries = 0; tries < 500 && queued < static_cast<int>(keys.size()); ++tries) {
+    ioctl(tty, FIONREAD, &queued);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  close(tty);
+  ASSERT_EQ(queued, static_cast<int>(keys.size()));
+  std::ofstream(session.PathOf("go")).put('\n');
+  EXPECT_TRUE(session.WaitForText(" Resize image to width 145 , height 434")) << session.Screen();
+}
+
+struct EndingCase {
+  const char* name;
+  int signal;
+};
+
+class SignalEndingTest : public ::testing::TestWithParam<EndingCase> {};
+
+// Ended by a signal in the middle of its run, the program gives the terminal back and dies by
+// that same signal; the screen keeps what it showed and the cursor stays where it was.
+TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
+  const EndingCase& ending = GetParam();
+  TmuxSession session({RenderDriver, "{folder}", "11", "3"});
+  DriverModel model = ReadDriverModel(session, 1);
+  ASSERT_EQ(AwaitShown(session, model), "");
+  session.SendText("n");
+  model = ReadDriverModel(session, 2);
+  ASSERT_EQ(AwaitShown(session, model), "");
+
+  ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 128 + ending.signal);
+  ExpectGivenBack(session);
+  model.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, model), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalEndingTest,
+    ::testing::Values(EndingCase{"Term", SIGTERM}, EndingCase{"Hangup", SIGHUP},
+                      EndingCase{"Quit", SIGQUIT}, EndingCase{"Segv", SIGSEGV},
+                      EndingCase{"Bus", SIGBUS}, EndingCase{"Fpe", SIGFPE},
+                      EndingCase{"Ill", SIGILL}, EndingCase{"Abort", SIGABRT}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+// Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell), the program gives the
+// terminal back; continued, it is in raw mode again and repaints what the shell drew over,
+// at once, and goes on where it was.
+TEST(StopAndContinueTest, GivesBackWhileStoppedAndRepaintsWhenContinued) {
+  TmuxSession session({JobShell, "{folder}", RenderDriver, "{folder}", "12", "3"});
+  DriverModel model = ReadDriverModel(session, 1);
+  ASSERT_EQ(AwaitShown(session, model), "");
+  ASSERT_TRUE(session.WaitForFile("job-pid"));
+  const int job = std::stoi(session.ReadFile("job-pid"));
+  const std::string before = session.SettingsBefore();
+
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    ASSERT_EQ(kill(job, SIGTSTP), 0);
+    const std::string stopped = "stopped-" + std::to_string(stop);
+    ASSERT_TRUE(session.WaitForFile(stopped));
+    EXPECT_EQ(session.ReadFile(stopped), before + "\n");
+    const PaneModes modes = session.Modes();
+    EXPECT_TRUE(modes.cursorVisible);
+    EXPECT_TRUE(modes.autoWrap);
+
+    // The job shell draws over the screen, then continues the job.
+    std::ofstream(session.PathOf("continue-" + std::to_string(stop))).put('\n');
+    EXPECT_EQ(AwaitShown(session, model), "");
+    EXPECT_TRUE(HasFlag(FlagsOf(session), "-icanon"));
+
+    session.SendText("n");
+    model = ReadDriverModel(session, stop + 1);
+    ASSERT_EQ(AwaitShown(session, model), "");
+  }
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+}
+
+// A terminal that goes away while the program waits (here with SIGHUP ignored, so that only the
+// terminal itself can tell): the program ends, as by a hang-up, and writes nothing anywhere.
+TEST(HangUpTest, EndsWhenTheTerminalGoesAway) {
+  TmuxSession session({"sh", "-c", "trap '' HUP; exec \"$0\" {folder} 13 3 2>{folder}/errors",
+                       RenderDriver});
+  ASSERT_EQ(AwaitShown(session, ReadDriverModel(session, 1)), "");
+  const int pid = session.ProgramPid();
+  session.CloseTerminal();
+  const std::string status = "/proc/" + std::to_string(pid) + "/stat";
+  bool ended = false;
+  for (int tries = 0; tries < 500 && !ended; ++tries) {
+    std::ifstream file(status);
+    std::string field;
+    // pid, (name), state: gone, or a zombie nobody has reaped yet.
+    ended = !(file >> field >> field >> field) || field == "Z";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(session.ReadFile("errors"), "");
+}
+
+}  // namespace
+}  // namespace brindlex::testing

@@ -1,0 +1,62 @@
+#include "support/driver_model.h"
+
+#include <sstream>
+#include <thread>
+
+namespace brindlex::testing {
+namespace {
+
+std::string WithoutTrailingBlanks(std::string row) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+}  // namespace
+
+DriverModel ReadDriverModel(const TmuxSession& session, int sequence) {
+  const std::string name = "model-" + std::to_string(sequence);
+  DriverModel model;
+  if (!session.WaitForFile(name)) return model;
+  std::istringstream file(session.ReadFile(name));
+  int visible = 0;
+  file >> model.cursorRow >> model.cursorColumn >> visible;
+  model.cursorVisible = visible != 0;
+  file.ignore(1);
+  for (std::string row; std::getline(file, row);) model.rows.push_back(WithoutTrailingBlanks(row));
+  return model;
+}
+
+std::string Mismatch(const TmuxSession& session, const DriverModel& model) {
+  if (model.rows.empty()) return "no model";
+  std::ostringstream differences;
+  const std::vector<std::string> shown = session.Rows();
+  for (std::size_t row = 0; row < model.rows.size() || row < shown.size(); ++row) {
+    const std::string expected = row < model.rows.size() ? model.rows[row] : "(none)";
+    const std::string actual = row < shown.size() ? shown[row] : "(none)";
+    if (expected != actual) {
+      differences << "row " << row + 1 << ": pane |" << actual << "|\n"
+                  << "      model |" << expected << "|\n";
+    }
+  }
+  const PaneModes modes = session.Modes();
+  if (modes.cursorRow != model.cursorRow || modes.cursorColumn != model.cursorColumn ||
+      modes.cursorVisible != model.cursorVisible) {
+    differences << "cursor: pane " << modes.cursorRow << "," << modes.cursorColumn
+                << (modes.cursorVisible ? " shown" : " hidden") << ", model " << model.cursorRow
+                << "," << model.cursorColumn << (model.cursorVisible ? " shown" : " hidden")
+                << "\n";
+  }
+  return differences.str();
+}
+
+std::string AwaitShown(const TmuxSession& session, const DriverModel& model,
+                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::string mismatch = Mismatch(session, model);
+    if (mismatch.empty() || std::chrono::steady_clock::now() >= deadline) return mismatch;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace brindlex::testing
