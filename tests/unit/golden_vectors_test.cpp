@@ -5,7 +5,9 @@
 // where Extended also agrees with the hardware's 80-bit arithmetic (extended_differential_test).
 //
 // When a digest differs, run with BRINDLEX_GOLDEN_DUMP=<dir> on both machines: each path writes
-// <dir>/<path>.txt, one line of hex per case, and diff shows the first case that differs.
+// <dir>/<path>.txt, one line of hex per case, and diff shows the first case that differs. A
+// deliberate change of results needs new digests: take them on x86-64 with the differential
+// test passing, and say in the commit why the results changed.
 
 #include <gtest/gtest.h>
 
