@@ -22,6 +22,8 @@ struct RenderCase {
   int sequences;
 };
 
+void PrintTo(const RenderCase& run, std::ostream* out) { *out << run.name; }
+
 class RandomScreensTest : public ::testing::TestWithParam<RenderCase> {};
 
 // Seeded random operations on the model (see render_driver.cpp), each sequence followed by one

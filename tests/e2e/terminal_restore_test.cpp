@@ -129,6 +129,8 @@ struct EndingCase {
   int signal;
 };
 
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
+
 class SignalEndingTest : public ::testing::TestWithParam<EndingCase> {};
 
 // Ended by a signal in the middle of its run, the program gives the terminal back and dies by

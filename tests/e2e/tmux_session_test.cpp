@@ -43,6 +43,33 @@ TEST(TmuxSessionTest, ReadsScreenCursorAndModes) {
   EXPECT_FALSE(modes.dead);
 }
 
+// Colours carry on from row to row; other attributes are told apart from plain cells.
+TEST(TmuxSessionTest, ReadsColoursOfCells) {
+  TmuxSession session(
+      Shell("printf '\\033[0;37;40mab\\r\\nc\\033[1md\\033[0;94;101me\\033[0mf'; sleep 30"));
+  ASSERT_TRUE(session.WaitForText("cdef"));
+  const std::vector<std::vector<PaneCell>> cells = session.Cells();
+  ASSERT_EQ(cells[0].size(), 2u);
+  ASSERT_EQ(cells[1].size(), 4u);
+  struct Expected {
+    int row;
+    int column;
+    const char* glyph;
+    int foreground;
+    int background;
+    bool plain;
+  };
+  for (const Expected& cell : {Expected{0, 1, "b", 37, 40, true}, Expected{1, 0, "c", 37, 40, true},
+                               Expected{1, 1, "d", 37, 40, false}, Expected{1, 2, "e", 94, 101, true},
+                               Expected{1, 3, "f", 39, 49, true}}) {
+    const PaneCell& shown = cells[cell.row][cell.column];
+    EXPECT_EQ(shown.glyph, cell.glyph);
+    EXPECT_EQ(shown.foreground, cell.foreground) << cell.glyph;
+    EXPECT_EQ(shown.background, cell.background) << cell.glyph;
+    EXPECT_EQ(shown.plain, cell.plain) << cell.glyph;
+  }
+}
+
 TEST(TmuxSessionTest, KeysArriveAsSent) {
   TmuxSession session(
       Shell("stty raw -echo; echo ready; head -c 6 | od -An -tx1; stty sane; sleep 30"));

@@ -38,6 +38,19 @@ std::string Mismatch(const TmuxSession& session, const DriverModel& model) {
                   << "      model |" << expected << "|\n";
     }
   }
+  // Every cell light grey on black (a blank cell's foreground is not seen).
+  const std::vector<std::vector<PaneCell>> cells = session.Cells();
+  for (std::size_t row = 0; row < cells.size(); ++row) {
+    for (std::size_t column = 0; column < cells[row].size(); ++column) {
+      const PaneCell& cell = cells[row][column];
+      if (cell.background != 40 || !cell.plain || (cell.glyph != " " && cell.foreground != 37)) {
+        differences << "row " << row + 1 << ", column " << column + 1 << ": \"" << cell.glyph
+                    << "\" in colours " << cell.foreground << ";" << cell.background
+                    << (cell.plain ? "" : " with other attributes") << "\n";
+        break;
+      }
+    }
+  }
   const PaneModes modes = session.Modes();
   if (modes.cursorRow != model.cursorRow || modes.cursorColumn != model.cursorColumn ||
       modes.cursorVisible != model.cursorVisible) {

@@ -20,7 +20,8 @@ struct DriverModel {
 // Waits for <folder>/model-<sequence> and reads it; no rows when it never came.
 DriverModel ReadDriverModel(const TmuxSession& session, int sequence);
 
-// Empty when the pane shows `model` (rows, cursor position and visibility); else what differs.
+// Empty when the pane shows `model` (rows in the output colour, cursor position and
+// visibility); else what differs.
 std::string Mismatch(const TmuxSession& session, const DriverModel& model);
 
 // Polls until the pane shows `model` or the time is up; returns the last mismatch.

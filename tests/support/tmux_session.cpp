@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +29,15 @@ constexpr const char* Configuration =
 // status file last, so that everything else is there once it appears. Then the script stays,
 // silent, so that the pane keeps the screen exactly as the command left it.
 std::string WrapperScript(const std::string& standardOutputFile) {
+  // The command gets the terminal as standard error from its own shell: a redirection on the
+  // script's command line would also carry the script's message about how the command ended.
   std::string run =
-      "sh -c 'echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && exec \"$@\"' \"$d\" "
-      "\"$@\"";
+      "sh -c 'exec 2>&3 3>&-; echo $$ >\"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && "
+      "exec \"$@\"' \"$d\" \"$@\"";
   if (!standardOutputFile.empty()) run += " >\"$d/" + standardOutputFile + "\"";
-  // No core files from the crash signals that tests send.
-  return "d=$1; shift\nulimit -c 0\n"
+  // The script's own messages ("Terminated" and the like) go to a file, not onto the screen;
+  // no core files from the crash signals that tests send.
+  return "d=$1; shift\nexec 3>&2 2>\"$d/script-errors\"\nulimit -c 0\n"
          "stty -g >\"$d/before.part\"; mv \"$d/before.part\" \"$d/before\"\n" +
          run +
          "\n"
@@ -140,6 +144,72 @@ std::vector<std::string> TmuxSession::Rows() const {
   std::istringstream captured(Tmux({"capture-pane", "-p", "-t", "test"}));
   std::vector<std::string> rows;
   for (std::string row; std::getline(captured, row);) rows.push_back(Trimmed(row));
+  rows.resize(static_cast<std::size_t>(height_));
+  return rows;
+}
+
+namespace {
+
+// capture-pane -e shows the attributes as SGR sequences before the cells they apply to.
+void ApplyGraphicRendition(std::string_view parameters, PaneCell& pen) {
+  std::vector<int> values;
+  for (std::size_t start = 0; start <= parameters.size();) {
+    const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+    const std::string value(parameters.substr(start, end - start));
+    values.push_back(value.empty() ? 0 : std::stoi(value));
+    start = end + 1;
+  }
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    const int value = values[index];
+    if (value == 0) {
+      pen = PaneCell{};
+    } else if ((value >= 30 && value <= 37) || (value >= 90 && value <= 97) || value == 39) {
+      pen.foreground = value;
+    } else if ((value >= 40 && value <= 47) || (value >= 100 && value <= 107) || value == 49) {
+      pen.background = value;
+    } else if (value == 38 || value == 48) {
+      // Indexed or direct colour: not one of ours, whatever it is.
+      (value == 38 ? pen.foreground : pen.background) = -1;
+      index += index + 1 < values.size() && values[index + 1] == 5 ? 2 : 4;
+    } else {
+      pen.plain = false;
+    }
+  }
+}
+
+// The attributes carry on from one row to the next, as on the terminal.
+std::vector<PaneCell> CellsOfRow(std::string_view row, PaneCell& pen) {
+  std::vector<PaneCell> cells;
+  for (std::size_t at = 0; at < row.size();) {
+    if (row[at] == '\x1b' && at + 1 < row.size() && row[at + 1] == '[') {
+      std::size_t end = at + 2;
+      while (end < row.size() && (row[end] < 0x40 || row[end] > 0x7E)) ++end;
+      if (end == row.size()) break;
+      if (row[end] == 'm') ApplyGraphicRendition(row.substr(at + 2, end - at - 2), pen);
+      at = end + 1;
+      continue;
+    }
+    // One glyph: a lead byte and its continuation bytes.
+    std::size_t length = 1;
+    while (at + length < row.size() &&
+           (static_cast<unsigned char>(row[at + length]) & 0xC0) == 0x80) {
+      ++length;
+    }
+    PaneCell cell = pen;
+    cell.glyph = std::string(row.substr(at, length));
+    cells.push_back(std::move(cell));
+    at += length;
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<std::vector<PaneCell>> TmuxSession::Cells() const {
+  std::istringstream captured(Tmux({"capture-pane", "-p", "-e", "-t", "test"}));
+  std::vector<std::vector<PaneCell>> rows;
+  PaneCell pen;
+  for (std::string row; std::getline(captured, row);) rows.push_back(CellsOfRow(row, pen));
   rows.resize(static_cast<std::size_t>(height_));
   return rows;
 }

@@ -38,6 +38,15 @@ struct PaneModes {
   bool dead = false;  // the command has ended (the pane stays, showing what it left)
 };
 
+// One cell as the pane shows it: the glyph (UTF-8) and its SGR colours (39 and 49 are the
+// terminal's defaults); `plain` is false when any other attribute (bold, reverse, ...) is on.
+struct PaneCell {
+  std::string glyph;
+  int foreground = 39;
+  int background = 49;
+  bool plain = true;
+};
+
 class TmuxSession {
  public:
   // In the command, "{folder}" stands for Folder().
@@ -57,6 +66,8 @@ class TmuxSession {
 
   // The pane's rows as text (UTF-8), trailing blanks dropped, exactly height rows.
   std::vector<std::string> Rows() const;
+  // The cells of each row up to its last drawn one (tmux leaves out the blank tail).
+  std::vector<std::vector<PaneCell>> Cells() const;
   // The rows joined by line ends, for failure messages.
   std::string Screen() const;
   PaneModes Modes() const;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     tcsetpgrp(tty, getpgrp());
     RecordSettings("stopped-" + std::to_string(stops));
     AwaitFile("continue-" + std::to_string(stops));
-    Draw("\r\n[1]+  Stopped\r\n$ fg\r\n");
+    Draw("\r\n[1]+  Stopped\r\n\x1b[1;7m$ fg\r\n");
     tcsetpgrp(tty, job);
     kill(-job, SIGCONT);
   }

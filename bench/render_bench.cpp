@@ -1,0 +1,137 @@
+// How many bytes the renderer sends for one dialogue cycle (the 17-row result screen of the
+// entries 640 and 480), frame by frame as the program flushes (before each wait for a key),
+// compared with the bytes of the text that ends up visible. Prints figures; passes or fails
+// nothing.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/renderer.h"
+#include "console/screen.h"
+
+namespace {
+
+using namespace brindlex;
+
+struct Totals {
+  std::size_t bytes = 0;
+  int frames = 0;
+  int emptyFrames = 0;
+};
+
+void Flush(Renderer& renderer, const ConsoleScreen& screen, Totals& totals) {
+  const std::string frame = renderer.Frame(screen);
+  totals.bytes += frame.size();
+  ++totals.frames;
+  if (frame.empty()) ++totals.emptyFrames;
+}
+
+void WriteText(ConsoleScreen& screen, const Text& text) {
+  FitLine(screen, text.size());
+  PlaceText(screen, text);
+}
+
+// The prompt, then one frame per typed key as the line editor waits for the next one.
+void Prompt(ConsoleScreen& screen, const Text& prompt, const Text& typed, Renderer& renderer,
+            Totals& totals) {
+  PlaceText(screen, prompt);
+  PlaceText(screen, "?");
+  PlaceText(screen, " ");
+  screen.cursorVisible = true;
+  Flush(renderer, screen, totals);
+  for (const char key : typed) {
+    PlaceText(screen, Text(1, key));
+    Flush(renderer, screen, totals);
+  }
+  screen.cursorVisible = false;
+  EndLine(screen);
+}
+
+void Cycle(ConsoleScreen& screen, Renderer& renderer, Totals& totals) {
+  ClearScreen(screen);
+  EndLine(screen);
+  WriteText(screen, "an imperfect Brindlex calculator by Mivad");
+  EndLine(screen);
+  EndLine(screen);
+  Prompt(screen, " Original image width ", "640", renderer, totals);
+  Prompt(screen, " Original image height ", "480", renderer, totals);
+  EndLine(screen);
+  WriteText(screen, " WARNING! - your waterfall exeeds 13.7s ");
+  EndLine(screen);
+  EndLine(screen);
+  WriteText(screen, " Resize image to width");
+  WriteText(screen, " 145 ");
+  WriteText(screen, ", height");
+  WriteText(screen, " 434 ");
+  EndLine(screen);
+  EndLine(screen);
+  WriteText(screen, " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT");
+  EndLine(screen);
+  EndLine(screen);
+  WriteText(screen,
+            " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.");
+  EndLine(screen);
+  EndLine(screen);
+  EndLine(screen);
+  WriteText(screen, " Start again ? ");
+  EndLine(screen);
+  Flush(renderer, screen, totals);  // the answer wait
+  Flush(renderer, screen, totals);  // and its next pass: nothing changed
+}
+
+// Each row up to its last non-blank cell: what a terminal must at least be sent as text.
+std::size_t VisibleBytes(const ConsoleScreen& screen, int& rowsWithText) {
+  std::size_t bytes = 0;
+  rowsWithText = 0;
+  for (int row = 1; row <= screen.height; ++row) {
+    int last = 0;
+    for (int column = 1; column <= screen.width; ++column) {
+      if (screen.At(row, column).code != ' ') last = column;
+    }
+    bytes += static_cast<std::size_t>(last);
+    if (last > 0) ++rowsWithText;
+  }
+  return bytes;
+}
+
+void Report(const char* name, const Totals& totals, std::size_t visible) {
+  std::printf("%-34s %6zu bytes in %2d frames (%d empty), %.3f x visible text\n", name,
+              totals.bytes, totals.frames, totals.emptyFrames,
+              static_cast<double>(totals.bytes) / static_cast<double>(visible));
+}
+
+}  // namespace
+
+int main() {
+  ConsoleScreen screen = MakeScreen(80, 25);
+  Renderer renderer(80, 25, GlyphSet::Utf8);
+
+  Totals first;
+  Cycle(screen, renderer, first);
+  int rowsWithText = 0;
+  const std::size_t visible = VisibleBytes(screen, rowsWithText);
+  // A cursor position per row of text and one for the cursor: "CSI r;c H" is 4 to 7 bytes.
+  std::printf("visible text: %zu bytes on %d rows\n", visible, rowsWithText);
+
+  Report("first cycle (from the start)", first, visible);
+  Totals again;
+  Cycle(screen, renderer, again);
+  Report("second cycle (after y)", again, visible);
+
+  Renderer cold(80, 25, GlyphSet::Utf8);
+  Totals repaint;
+  Flush(cold, screen, repaint);
+  Report("repaint of the result screen", repaint, visible);
+
+  // Time per frame of the whole cycle (the renderer's own work, no terminal).
+  constexpr int Rounds = 2000;
+  Totals timed;
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < Rounds; ++round) Cycle(screen, renderer, timed);
+  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%.2f us per frame (%d cycles of %d frames, model work included)\n",
+              elapsed.count() / timed.frames, Rounds, timed.frames / Rounds);
+  return 0;
+}
