@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,13 +47,23 @@ unsigned char EraseOf(const termios& found) {
   return erase == _POSIX_VDISABLE ? 127 : erase;
 }
 
-std::string Describe(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Describe(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
-bool Gone(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+bool Gone(short events) {
+  return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 }  // namespace
 
 PosixTerminal* PosixTerminal::Open(std::string& failure) {
+  // The signal handlers serve one terminal.
+  static bool opened = false;
+  if (opened) {
+    failure = "the terminal is open already";
+    return nullptr;
+  }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     failure = Describe("cannot open /dev/tty");
@@ -74,6 +84,7 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
     close(fd);
     return nullptr;
   }
+  opened = true;
   return terminal;
 }
 
@@ -113,8 +124,9 @@ std::int64_t PosixTerminal::NowMilliseconds() {
 void PosixTerminal::Present(const ConsoleScreen& screen) {
   std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
-  if (TakeContinued() || !entered_) {
-    if (entered_) renderer_.Invalidate();
+  const bool continued = TakeContinued();
+  if (continued) renderer_.Invalidate();
+  if (continued || !entered_) {
     bytes = EnterSequence();
     entered_ = true;
   }
@@ -140,6 +152,8 @@ void PosixTerminal::Send(const std::string& bytes) {
   }
 }
 
-void PosixTerminal::HangUp() { EndBySignal(SIGHUP); }
+void PosixTerminal::HangUp() {
+  EndBySignal(SIGHUP);
+}
 
 }  // namespace brindlex

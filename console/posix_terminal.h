@@ -47,7 +47,7 @@ class PosixTerminal final : public Terminal {
   GlyphSet glyphs_;
   unsigned char eraseCharacter_;
   Renderer renderer_;
-  bool entered_ = false;  // EnterSequence sent since the last take-over
+  bool entered_ = false;  // EnterSequence sent (again after every continue)
 };
 
 }  // namespace brindlex

@@ -180,7 +180,9 @@ void GiveBackTerminal() {
   tcsetattr(terminalFd, TCSANOW, &foundModes);
 }
 
-int WakeDescriptor() { return wakeReadFd; }
+int WakeDescriptor() {
+  return wakeReadFd;
+}
 
 void DrainWakes() {
   char bytes[64];

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/driver_model.h"
+#include "support/expected_screen.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
@@ -22,7 +22,9 @@ struct RenderCase {
   int sequences;
 };
 
-void PrintTo(const RenderCase& run, std::ostream* out) { *out << run.name; }
+void PrintTo(const RenderCase& run, std::ostream* out) {
+  *out << run.name;
+}
 
 class RandomScreensTest : public ::testing::TestWithParam<RenderCase> {};
 
@@ -35,10 +37,9 @@ TEST_P(RandomScreensTest, PaneShowsTheModelAfterEveryFrame) {
   options.height = run.height;
   options.locale = run.locale;
   TmuxSession session(
-      {RenderDriver, "{folder}", std::to_string(run.seed), std::to_string(run.sequences)},
-      options);
+      {RenderDriver, "{folder}", std::to_string(run.seed), std::to_string(run.sequences)}, options);
   for (int sequence = 1; sequence <= run.sequences; ++sequence) {
-    const DriverModel model = ReadDriverModel(session, sequence);
+    const ExpectedScreen model = ReadDriverScreen(session, sequence);
     ASSERT_FALSE(model.rows.empty()) << "no model for sequence " << sequence << "\n"
                                      << session.Screen();
     ASSERT_EQ(AwaitShown(session, model), "") << "after sequence " << sequence;
@@ -70,7 +71,7 @@ TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
   session.SendText("480\r");
   ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
 
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> rows = {
       "",
       "an imperfect Brindlex calculator by Mivad",
       "",
@@ -88,23 +89,18 @@ TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
       "",
       " Start again ?",
   };
-  std::vector<std::string> rows = expected;
-  rows.resize(25);
-  EXPECT_EQ(session.Rows(), rows) << session.Screen();
-  // The answer wait: the cursor stays hidden at column 1 below the question.
-  const PaneModes waiting = session.Modes();
-  EXPECT_EQ(waiting.cursorRow, 17);
-  EXPECT_EQ(waiting.cursorColumn, 1);
-  EXPECT_FALSE(waiting.cursorVisible);
+  // The answer wait: the cursor hidden at column 1 below the question, every cell in the output
+  // colour.
+  ExpectedScreen screen{17, 1, false, rows};
+  screen.rows.resize(25);
+  EXPECT_EQ(Mismatch(session, screen), "");
 
   session.SendText("n");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_EQ(session.Rows(), rows) << session.Screen();
-  const PaneModes ended = session.Modes();
-  EXPECT_EQ(ended.cursorRow, 17);
-  EXPECT_EQ(ended.cursorColumn, 1);
-  EXPECT_TRUE(ended.cursorVisible);
+  // Nothing more written, the cursor shown where it stood.
+  screen.cursorVisible = true;
+  EXPECT_EQ(Mismatch(session, screen), "");
 }
 
 }  // namespace

@@ -4,18 +4,17 @@
 // terminal it says so and fails.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "support/driver_model.h"
+#include "support/expected_screen.h"
 #include "support/run_process.h"
 #include "support/tmux_session.h"
 
@@ -129,7 +128,9 @@ struct EndingCase {
   int signal;
 };
 
-void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
+void PrintTo(const EndingCase& ending, std::ostream* out) {
+  *out << ending.name;
+}
 
 class SignalEndingTest : public ::testing::TestWithParam<EndingCase> {};
 
@@ -138,10 +139,10 @@ class SignalEndingTest : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
   const EndingCase& ending = GetParam();
   TmuxSession session({RenderDriver, "{folder}", "11", "3"});
-  DriverModel model = ReadDriverModel(session, 1);
+  ExpectedScreen model = ReadDriverScreen(session, 1);
   ASSERT_EQ(AwaitShown(session, model), "");
   session.SendText("n");
-  model = ReadDriverModel(session, 2);
+  model = ReadDriverScreen(session, 2);
   ASSERT_EQ(AwaitShown(session, model), "");
 
   ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
@@ -152,20 +153,54 @@ TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
   EXPECT_EQ(Mismatch(session, model), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, SignalEndingTest,
-    ::testing::Values(EndingCase{"Term", SIGTERM}, EndingCase{"Hangup", SIGHUP},
-                      EndingCase{"Quit", SIGQUIT}, EndingCase{"Segv", SIGSEGV},
-                      EndingCase{"Bus", SIGBUS}, EndingCase{"Fpe", SIGFPE},
-                      EndingCase{"Ill", SIGILL}, EndingCase{"Abort", SIGABRT}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest,
+                         ::testing::Values(EndingCase{"Term", SIGTERM},
+                                           EndingCase{"Hangup", SIGHUP},
+                                           EndingCase{"Quit", SIGQUIT}, EndingCase{"Segv", SIGSEGV},
+                                           EndingCase{"Bus", SIGBUS}, EndingCase{"Fpe", SIGFPE},
+                                           EndingCase{"Ill", SIGILL}, EndingCase{"Abort", SIGABRT}),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A resize (read once, never followed) and a continue without a stop change nothing.
+TEST(HarmlessSignalTest, ProgramGoesOnAsBefore) {
+  TmuxSession session({RenderDriver, "{folder}", "14", "2"});
+  const ExpectedScreen first = ReadDriverScreen(session, 1);
+  ASSERT_EQ(AwaitShown(session, first), "");
+  const int pid = session.ProgramPid();
+  ASSERT_EQ(kill(pid, SIGWINCH), 0);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_EQ(AwaitShown(session, first), "");
+  session.SendText("n");
+  EXPECT_EQ(AwaitShown(session, ReadDriverScreen(session, 2)), "");
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+}
+
+// SIGINT is the break request: while a number is typed, the program ends at once, with status 0
+// and no message, the line typed so far left on the screen.
+TEST(InterruptTest, EndsTheEntryAtOnce) {
+  TmuxSession session({Calculator});
+  ASSERT_TRUE(session.WaitForText(" Original image width ?"));
+  session.SendText("64");
+  ASSERT_TRUE(session.WaitForText(" Original image width ? 64"));
+  ASSERT_EQ(kill(session.ProgramPid(), SIGINT), 0);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectGivenBack(session);
+  EXPECT_EQ(session.Rows()[3], " Original image width ? 64");
+  EXPECT_EQ(session.Rows()[4], "");
+}
 
 // Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell), the program gives the
 // terminal back; continued, it is in raw mode again and repaints what the shell drew over,
 // at once, and goes on where it was.
 TEST(StopAndContinueTest, GivesBackWhileStoppedAndRepaintsWhenContinued) {
   TmuxSession session({JobShell, "{folder}", RenderDriver, "{folder}", "12", "3"});
-  DriverModel model = ReadDriverModel(session, 1);
+  ExpectedScreen model = ReadDriverScreen(session, 1);
   ASSERT_EQ(AwaitShown(session, model), "");
   ASSERT_TRUE(session.WaitForFile("job-pid"));
   const int job = std::stoi(session.ReadFile("job-pid"));
@@ -187,7 +222,7 @@ TEST(StopAndContinueTest, GivesBackWhileStoppedAndRepaintsWhenContinued) {
     EXPECT_TRUE(HasFlag(FlagsOf(session), "-icanon"));
 
     session.SendText("n");
-    model = ReadDriverModel(session, stop + 1);
+    model = ReadDriverScreen(session, stop + 1);
     ASSERT_EQ(AwaitShown(session, model), "");
   }
   session.SendText("n");
@@ -199,9 +234,9 @@ TEST(StopAndContinueTest, GivesBackWhileStoppedAndRepaintsWhenContinued) {
 // A terminal that goes away while the program waits (here with SIGHUP ignored, so that only the
 // terminal itself can tell): the program ends, as by a hang-up, and writes nothing anywhere.
 TEST(HangUpTest, EndsWhenTheTerminalGoesAway) {
-  TmuxSession session({"sh", "-c", "trap '' HUP; exec \"$0\" {folder} 13 3 2>{folder}/errors",
-                       RenderDriver});
-  ASSERT_EQ(AwaitShown(session, ReadDriverModel(session, 1)), "");
+  TmuxSession session(
+      {"sh", "-c", "trap '' HUP; exec \"$0\" {folder} 13 3 2>{folder}/errors", RenderDriver});
+  ASSERT_EQ(AwaitShown(session, ReadDriverScreen(session, 1)), "");
   const int pid = session.ProgramPid();
   session.CloseTerminal();
   const std::string status = "/proc/" + std::to_string(pid) + "/stat";

@@ -10,7 +10,9 @@
 namespace brindlex::testing {
 namespace {
 
-std::vector<std::string> Shell(const std::string& script) { return {"sh", "-c", script}; }
+std::vector<std::string> Shell(const std::string& script) {
+  return {"sh", "-c", script};
+}
 
 TEST(TmuxSessionTest, PaneHasTheRequestedSize) {
   struct Case {
@@ -30,8 +32,8 @@ TEST(TmuxSessionTest, PaneHasTheRequestedSize) {
 
 // Rows come back as UTF-8 with trailing blanks dropped; the cursor 1-based; the modes as set.
 TEST(TmuxSessionTest, ReadsScreenCursorAndModes) {
-  TmuxSession session(Shell(
-      "printf '\\033[2;3H\\342\\226\\222x  \\033[4;6H\\033[?25l\\033[?7l'; sleep 30"));
+  TmuxSession session(
+      Shell("printf '\\033[2;3H\\342\\226\\222x  \\033[4;6H\\033[?25l\\033[?7l'; sleep 30"));
   ASSERT_TRUE(session.WaitForText("\xE2\x96\x92x"));
   const std::vector<std::string> rows = session.Rows();
   EXPECT_EQ(rows[1], "  \xE2\x96\x92x");
@@ -59,9 +61,10 @@ TEST(TmuxSessionTest, ReadsColoursOfCells) {
     int background;
     bool plain;
   };
-  for (const Expected& cell : {Expected{0, 1, "b", 37, 40, true}, Expected{1, 0, "c", 37, 40, true},
-                               Expected{1, 1, "d", 37, 40, false}, Expected{1, 2, "e", 94, 101, true},
-                               Expected{1, 3, "f", 39, 49, true}}) {
+  for (const Expected& cell :
+       {Expected{0, 1, "b", 37, 40, true}, Expected{1, 0, "c", 37, 40, true},
+        Expected{1, 1, "d", 37, 40, false}, Expected{1, 2, "e", 94, 101, true},
+        Expected{1, 3, "f", 39, 49, true}}) {
     const PaneCell& shown = cells[cell.row][cell.column];
     EXPECT_EQ(shown.glyph, cell.glyph);
     EXPECT_EQ(shown.foreground, cell.foreground) << cell.glyph;

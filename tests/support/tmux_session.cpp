@@ -49,8 +49,8 @@ std::string WrapperScript(const std::string& standardOutputFile) {
 
 std::string MakeFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/brindlex-tmux-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/brindlex-tmux-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("TmuxSession: no folder");
   return pattern;
 }
@@ -78,11 +78,21 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, PaneOptions op
       configuration_(folder_ + "/tmux.conf"),
       height_(options.height) {
   std::ofstream(configuration_) << Configuration;
-  std::vector<std::string> arguments = {"new-session", "-d", "-s", "test",
-                                        "-x", std::to_string(options.width),
-                                        "-y", std::to_string(options.height),
-                                        "/bin/sh", "-c", WrapperScript(options.standardOutputFile),
-                                        "sh", folder_, "env", "LC_ALL=" + options.locale};
+  std::vector<std::string> arguments = {"new-session",
+                                        "-d",
+                                        "-s",
+                                        "test",
+                                        "-x",
+                                        std::to_string(options.width),
+                                        "-y",
+                                        std::to_string(options.height),
+                                        "/bin/sh",
+                                        "-c",
+                                        WrapperScript(options.standardOutputFile),
+                                        "sh",
+                                        folder_,
+                                        "env",
+                                        "LC_ALL=" + options.locale};
   arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
   for (std::string argument : command) {
     for (std::size_t at; (at = argument.find("{folder}")) != std::string::npos;) {
@@ -221,8 +231,8 @@ std::string TmuxSession::Screen() const {
 }
 
 PaneModes TmuxSession::Modes() const {
-  std::istringstream values(Display(
-      "#{cursor_y} #{cursor_x} #{cursor_flag} #{wrap_flag} #{alternate_on} #{pane_dead}"));
+  std::istringstream values(
+      Display("#{cursor_y} #{cursor_x} #{cursor_flag} #{wrap_flag} #{alternate_on} #{pane_dead}"));
   PaneModes modes;
   int visible = 0, wrap = 0, alternate = 0, dead = 0;
   values >> modes.cursorRow >> modes.cursorColumn >> visible >> wrap >> alternate >> dead;
@@ -260,7 +270,9 @@ std::optional<int> TmuxSession::ExitStatus() const {
   return std::stoi(status);
 }
 
-int TmuxSession::PanePid() const { return std::stoi(Display("#{pane_pid}")); }
+int TmuxSession::PanePid() const {
+  return std::stoi(Display("#{pane_pid}"));
+}
 
 int TmuxSession::ProgramPid() const {
   if (!WaitForFile("pid")) return -1;
@@ -272,13 +284,17 @@ std::string TmuxSession::SettingsBefore() const {
   return Trimmed(ReadFile("before"));
 }
 
-std::string TmuxSession::SettingsAfter() const { return Trimmed(ReadFile("after")); }
+std::string TmuxSession::SettingsAfter() const {
+  return Trimmed(ReadFile("after"));
+}
 
 std::string TmuxSession::SettingsNow() const {
   return Trimmed(RunProcess({"stty", "-F", PaneTty(), "-g"}).output);
 }
 
-std::string TmuxSession::PaneTty() const { return Display("#{pane_tty}"); }
+std::string TmuxSession::PaneTty() const {
+  return Display("#{pane_tty}");
+}
 
 void TmuxSession::CloseTerminal() {
   if (closed_) return;

@@ -35,7 +35,8 @@ void WriteFileWhole(const std::string& name, const std::string& contents) {
 
 void RecordSettings(const std::string& name) {
   const std::string path = folder + "/" + name;
-  const std::string command = "stty -g >'" + path + ".part' && mv '" + path + ".part' '" + path + "'";
+  const std::string command =
+      "stty -g >'" + path + ".part' && mv '" + path + ".part' '" + path + "'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "job_shell: stty failed\n");
 }
 

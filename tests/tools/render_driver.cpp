@@ -53,7 +53,8 @@ void RandomOperation(Draws& draws, ConsoleScreen& screen) {
     brindlex::EndLine(screen);
   } else if (choice < 63) {
     // Sometimes more scrolls than rows, so that nothing of the old screen is left.
-    for (int count = 1 + draws.Below(draws.Chance(20) ? 2 * screen.height : 3); count > 0; --count) {
+    for (int count = 1 + draws.Below(draws.Chance(20) ? 2 * screen.height : 3); count > 0;
+         --count) {
       brindlex::Scroll(screen);
     }
   } else if (choice < 73) {

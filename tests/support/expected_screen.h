@@ -1,6 +1,7 @@
 #pragma once
-// The screens that the render driver (tests/tools/render_driver.cpp) writes after each sequence,
-// and their comparison with what a tmux pane shows.
+// A screen that a tmux pane should show, and the comparison with what it shows: the rows, the
+// output colour in every cell, the cursor. The render driver (tests/tools/render_driver.cpp)
+// writes one after each of its sequences.
 
 #include <chrono>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace brindlex::testing {
 
-struct DriverModel {
+struct ExpectedScreen {
   int cursorRow = 0;
   int cursorColumn = 0;
   bool cursorVisible = false;
@@ -18,14 +19,14 @@ struct DriverModel {
 };
 
 // Waits for <folder>/model-<sequence> and reads it; no rows when it never came.
-DriverModel ReadDriverModel(const TmuxSession& session, int sequence);
+ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence);
 
 // Empty when the pane shows `model` (rows in the output colour, cursor position and
 // visibility); else what differs.
-std::string Mismatch(const TmuxSession& session, const DriverModel& model);
+std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model);
 
 // Polls until the pane shows `model` or the time is up; returns the last mismatch.
-std::string AwaitShown(const TmuxSession& session, const DriverModel& model,
+std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
                        std::chrono::milliseconds timeout = PaneTimeout);
 
 }  // namespace brindlex::testing

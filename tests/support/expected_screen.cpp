@@ -1,4 +1,4 @@
-#include "support/driver_model.h"
+#include "support/expected_screen.h"
 
 #include <sstream>
 #include <thread>
@@ -13,9 +13,9 @@ std::string WithoutTrailingBlanks(std::string row) {
 
 }  // namespace
 
-DriverModel ReadDriverModel(const TmuxSession& session, int sequence) {
+ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence) {
   const std::string name = "model-" + std::to_string(sequence);
-  DriverModel model;
+  ExpectedScreen model;
   if (!session.WaitForFile(name)) return model;
   std::istringstream file(session.ReadFile(name));
   int visible = 0;
@@ -26,7 +26,7 @@ DriverModel ReadDriverModel(const TmuxSession& session, int sequence) {
   return model;
 }
 
-std::string Mismatch(const TmuxSession& session, const DriverModel& model) {
+std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
   if (model.rows.empty()) return "no model";
   std::ostringstream differences;
   const std::vector<std::string> shown = session.Rows();
@@ -62,7 +62,7 @@ std::string Mismatch(const TmuxSession& session, const DriverModel& model) {
   return differences.str();
 }
 
-std::string AwaitShown(const TmuxSession& session, const DriverModel& model,
+std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
                        std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
