@@ -148,16 +148,31 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   Shown asIs = shown_;
   std::string differences;
   DrawDifferences(screen, asIs, differences);
-  Shown erased = shown_;
+  // The repaint costs the erase and at least a byte for every cell that is not blank. When the
+  // differences cost no more it cannot win and is not worked out: that would be a second pass
+  // over the whole screen at every key.
+  const Look blank{U' ', OutputColour};
+  const auto repaintMayWin = [&] {
+    if (differences.size() <= EraseScreen.size()) return false;
+    std::size_t allowed = differences.size() - EraseScreen.size();
+    for (const Cell& cell : screen.cells) {
+      if (LookOf(cell) != blank && --allowed == 0) return false;
+    }
+    return true;
+  };
+  Shown erased;
   std::string repaint;
-  SetColour(erased.pen, OutputColour, repaint);
-  repaint += EraseScreen;
-  // Some terminals home the cursor on an erase of the screen: its position is not known.
-  erased.pen.cursorRow = 0;
-  erased.pen.cursorColumn = 0;
-  std::fill(erased.cells.begin(), erased.cells.end(), Look{U' ', OutputColour});
-  DrawDifferences(screen, erased, repaint);
-  if (repaint.size() < differences.size()) {
+  if (repaintMayWin()) {
+    erased = shown_;
+    SetColour(erased.pen, OutputColour, repaint);
+    repaint += EraseScreen;
+    // Some terminals home the cursor on an erase of the screen: its position is not known.
+    erased.pen.cursorRow = 0;
+    erased.pen.cursorColumn = 0;
+    std::fill(erased.cells.begin(), erased.cells.end(), blank);
+    DrawDifferences(screen, erased, repaint);
+  }
+  if (!repaint.empty() && repaint.size() < differences.size()) {
     out += repaint;
     shown_ = std::move(erased);
   } else {
@@ -216,17 +231,19 @@ void Renderer::DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::s
 // its non-blank cells.
 void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen,
                        std::string& out) const {
+  const auto differs = [&](int column) {
+    return cells[column - 1] != LookOf(screen.At(row, column));
+  };
+  // Most rows are unchanged in most frames: they cost one comparison per cell.
+  int firstChange = 1;
+  while (firstChange <= width_ && !differs(firstChange)) ++firstChange;
+  if (firstChange > width_) return;
   const Look blank{U' ', OutputColour};
   int tail = width_ + 1;  // the first column from which the model's row is blank
   while (tail > 1 && LookOf(screen.At(row, tail - 1)) == blank) --tail;
-  bool changed = false;
-  int eraseFrom = 0;  // the first changed column of the blank tail, 0 for none
-  for (int column = 1; column <= width_; ++column) {
-    if (cells[column - 1] == LookOf(screen.At(row, column))) continue;
-    changed = true;
-    if (column >= tail && eraseFrom == 0) eraseFrom = column;
-  }
-  if (!changed) return;
+  int eraseFrom = std::max(firstChange, tail);  // the first changed column of the blank tail
+  while (eraseFrom <= width_ && !differs(eraseFrom)) ++eraseFrom;
+  if (eraseFrom > width_) eraseFrom = 0;  // none
 
   struct Way {
     std::vector<Look> cells;

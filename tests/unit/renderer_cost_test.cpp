@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/renderer.h"
+
+namespace brindlex::testing {
+namespace {
+
+// A frame chooses between the differences and erasing the screen to draw it again, and skips
+// working out the second when it cannot win. Whatever came before, a frame is then never
+// longer than the full repaint that a fresh renderer sends for the same screen (which also
+// sets the colour and the cursor's visibility, so it costs at least as much as the erase
+// inside a frame). Frames after a scroll are left out: their line feeds come before either
+// way.
+TEST(RendererCost, NoFrameIsLongerThanARepaint) {
+  std::mt19937 random(11);
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  for (const auto& [width, height] : {std::pair{80, 25}, {40, 25}, {10, 4}}) {
+    for (int run = 0; run < 20; ++run) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " run " +
+                   std::to_string(run));
+      Renderer renderer(width, height, GlyphSet::Utf8);
+      ConsoleScreen screen = MakeScreen(width, height);
+      renderer.Frame(screen);
+      for (int frame = 0; frame < 40; ++frame) {
+        const std::uint64_t scrolls = screen.scrollCount;
+        for (int operation = 1 + below(3); operation > 0; --operation) {
+          switch (below(6)) {
+            case 0:
+            case 1: {
+              Text text(static_cast<std::size_t>(below(2 * width)), ' ');
+              for (char& code : text) code = static_cast<char>(32 + below(95));
+              PlaceText(screen, text);
+              break;
+            }
+            case 2:
+              EndLine(screen);
+              break;
+            case 3:
+              if (below(3) == 0) ClearScreen(screen);
+              break;
+            case 4:
+              MoveCursorBack(screen);
+              PlaceText(screen, " ");
+              MoveCursorBack(screen);
+              break;
+            case 5:
+              screen.cursorVisible = !screen.cursorVisible;
+              break;
+          }
+        }
+        const std::size_t repaint = Renderer(width, height, GlyphSet::Utf8).Frame(screen).size();
+        const std::size_t sent = renderer.Frame(screen).size();
+        if (screen.scrollCount == scrolls) {
+          EXPECT_LE(sent, repaint) << "frame " << frame;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brindlex::testing
