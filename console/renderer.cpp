@@ -13,6 +13,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace brindlex {
 namespace {
@@ -53,20 +54,6 @@ std::string ColourSequence(std::uint8_t colour) {
   const int foreground = ((colour & 0x08) != 0 ? 90 : 30) + AnsiIndex[colour & 0x07];
   const int background = ((colour & 0x80) != 0 ? 100 : 40) + AnsiIndex[(colour >> 4) & 0x07];
   return "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(background) + "m";
-}
-
-void AppendGlyph(std::string& out, char32_t glyph) {
-  if (glyph < 0x80) {
-    out.push_back(static_cast<char>(glyph));
-  } else if (glyph < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-    out.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  } else {
-    // Every code page 437 glyph lies in the Basic Multilingual Plane.
-    out.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  }
 }
 
 // A glyph that a terminal would act on instead of drawing: C0, DEL and the C1 code points.
@@ -316,7 +303,7 @@ void Renderer::DrawCells(const ConsoleScreen& screen, int row, int first, int la
   for (int column = first; column <= last; ++column) {
     const Look look = LookOf(screen.At(row, column));
     SetColour(pen, look.colour, out);
-    AppendGlyph(out, look.glyph);
+    AppendUtf8(out, look.glyph);
     // A terminal that draws ambiguous-width glyphs two cells wide moves on by two.
     positionKept = positionKept && look.glyph < 0x80;
     cells[column - 1] = look;

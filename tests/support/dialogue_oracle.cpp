@@ -1,27 +1,12 @@
 #include "support/dialogue_oracle.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/resize.h"
 #include "support/scripted_terminal.h"
 
 namespace brindlex::testing {
-namespace {
-
-void AppendUtf8(std::string& text, char32_t glyph) {
-  if (glyph < 0x80) {
-    text.push_back(static_cast<char>(glyph));
-  } else if (glyph < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  }
-}
-
-}  // namespace
 
 OracleRun RunDialogueOn(std::string_view bytes, int width, int height) {
   ScriptedTerminal terminal(width, height);

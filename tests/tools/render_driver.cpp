@@ -18,6 +18,7 @@
 #include "console/cp437.h"
 #include "console/posix_terminal.h"
 #include "console/screen.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -77,19 +78,6 @@ void RandomOperation(Draws& draws, ConsoleScreen& screen) {
   }
 }
 
-void AppendUtf8(std::string& text, char32_t glyph) {
-  if (glyph < 0x80) {
-    text.push_back(static_cast<char>(glyph));
-  } else if (glyph < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  }
-}
-
 std::string ShownRow(const ConsoleScreen& screen, int row, GlyphSet glyphs) {
   std::string text;
   for (int column = 1; column <= screen.width; ++column) {
@@ -99,7 +87,7 @@ std::string ShownRow(const ConsoleScreen& screen, int row, GlyphSet glyphs) {
     } else if (code == 0) {
       text.push_back(' ');
     } else if (glyphs == GlyphSet::Utf8) {
-      AppendUtf8(text, brindlex::Cp437Glyph(code));
+      brindlex::AppendUtf8(text, brindlex::Cp437Glyph(code));
     } else {
       text.push_back('?');
     }
