@@ -2,18 +2,13 @@
 // cursor, the answers, the error report, type-ahead and the break key, read back from a tmux
 // pane of 80 by 25.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
+#include "support/pane_steps.h"
 #include "support/process_probe.h"
 #include "support/tmux_session.h"
 
@@ -22,23 +17,10 @@ namespace {
 
 const std::string Calculator = BRINDLEX_CALC_PATH;
 
-const std::string MirrorRow = " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
-const std::string RenameRow =
-    " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
-
-void ExpectGivenBack(const TmuxSession& session) {
-  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
-  const PaneModes modes = session.Modes();
-  EXPECT_TRUE(modes.cursorVisible);
-  EXPECT_TRUE(modes.autoWrap);
-}
-
 // Waits for the end and checks that it was the program's own, with status 0.
 void ExpectEndedWithZero(const TmuxSession& session, int pid) {
-  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(EndMismatch(session, 0), "");
   EXPECT_TRUE(ProcessGone(pid));
-  ExpectGivenBack(session);
 }
 
 // One cycle with its cursor at every step, the passed-over keys of the answer wait, a second
@@ -119,24 +101,8 @@ TEST(TypeAheadTest, KeysSentRightAfterTheStartAreTakenInOrder) {
 // program has taken it over: the terminal has turned each Enter into a line feed by then, and
 // has echoed the keys. They still answer the prompts, Enter included.
 TEST(TypeAheadTest, KeysTypedInTheShellsModeBeforeTheStartAnswerThePrompts) {
-  TmuxSession session({"sh", "-c",
-                       "echo waiting; while [ ! -e {folder}/go ]; do sleep 0.02; done; "
-                       "exec \"$0\"",
-                       Calculator});
-  ASSERT_TRUE(session.WaitForText("waiting"));
-  const std::string keys = "640\r480\r";
-  session.SendText(keys);
-  // In the ordinary mode the terminal counts the bytes of complete lines only.
-  const int tty = open(session.PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(tty, 0);
-  int queued = 0;
-  for (int tries = 0; tries < 500 && queued < static_cast<int>(keys.size()); ++tries) {
-    ioctl(tty, FIONREAD, &queued);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  close(tty);
-  ASSERT_EQ(queued, static_cast<int>(keys.size()));
-  std::ofstream(session.PathOf("go")).put('\n');
+  TmuxSession session(HeldBackStart("", Calculator));
+  ASSERT_EQ(TypeBeforeTheStart(session, "640\r480\r"), "");
   EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogue_screens.h"
+#include "support/pane_steps.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
@@ -32,42 +34,16 @@ constexpr std::chrono::seconds EmulatedTimeout(30);
 TEST(EmulatedProgramTest, SixFortyByFourEightyCycleEndsWithStatusZero) {
   if (Emulator.empty()) GTEST_SKIP() << "a native build: no emulator";
   TmuxSession session(EmulatedCalculator());
-  ASSERT_TRUE(session.WaitForText(" Original image width ?", EmulatedTimeout)) << session.Screen();
-  session.SendText("640\r");
-  ASSERT_TRUE(session.WaitForText(" Original image height ?", EmulatedTimeout)) << session.Screen();
-  session.SendText("480\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?", EmulatedTimeout)) << session.Screen();
-
-  std::vector<std::string> rows = {
-      "",
-      "an imperfect Brindlex calculator by Mivad",
-      "",
-      " Original image width ? 640",
-      " Original image height ? 480",
-      "",
-      " WARNING! - your waterfall exeeds 13.7s",
-      "",
-      " Resize image to width 145 , height 434",
-      "",
-      " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT",
-      "",
-      " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.",
-      "",
-      "",
-      " Start again ?",
-  };
-  rows.resize(25);
-  EXPECT_EQ(session.Rows(), rows) << session.Screen();
+  ASSERT_EQ(TypeTheCycle(session, EmulatedTimeout), "");
+  const ExpectedScreen result = ResultOf640By480();
+  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
 
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit(EmulatedTimeout)) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_EQ(session.Rows(), rows) << session.Screen();
+  ASSERT_EQ(EndMismatch(session, 0, EmulatedTimeout), "");
+  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
   const PaneModes ended = session.Modes();
-  EXPECT_EQ(ended.cursorRow, 17);
-  EXPECT_EQ(ended.cursorColumn, 1);
-  EXPECT_TRUE(ended.cursorVisible);
-  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+  EXPECT_EQ(ended.cursorRow, result.cursorRow);
+  EXPECT_EQ(ended.cursorColumn, result.cursorColumn);
 }
 
 }  // namespace

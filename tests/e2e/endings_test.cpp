@@ -16,6 +16,7 @@
 
 #include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
+#include "support/pane_steps.h"
 #include "support/process_probe.h"
 #include "support/tmux_session.h"
 
@@ -55,14 +56,6 @@ ExpectedScreen ReachPhase(TmuxSession& session, Phase phase) {
   return ResultOf640By480();
 }
 
-void ExpectGivenBack(const TmuxSession& session) {
-  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
-  const PaneModes modes = session.Modes();
-  EXPECT_TRUE(modes.cursorVisible);
-  EXPECT_TRUE(modes.autoWrap);
-  EXPECT_FALSE(modes.alternateScreen);
-}
-
 struct SignalCase {
   const char* name;
   int signal;
@@ -85,10 +78,8 @@ TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
   const int pid = session.ProgramPid();
 
   ASSERT_EQ(kill(pid, ending.signal), 0);
-  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 128 + ending.signal);
+  ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
   EXPECT_TRUE(ProcessGone(pid));
-  ExpectGivenBack(session);
   shown.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, shown), "");
 }
@@ -112,9 +103,7 @@ TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   const int pid = session.ProgramPid();
   ASSERT_EQ(kill(pid, SIGINT), 0);
   session.SendText("y");
-  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  ASSERT_EQ(EndMismatch(session, 0), "");
   shown.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, shown), "");
 }
@@ -142,9 +131,7 @@ TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow);
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
 // The size is read once: a window grown and shrunk during the entry changes nothing the program
@@ -169,9 +156,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow) << session.Screen();
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
 class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};

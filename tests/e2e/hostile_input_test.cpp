@@ -15,6 +15,7 @@
 #include "support/dialogue_oracle.h"
 #include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
+#include "support/pane_steps.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
@@ -145,8 +146,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
   session.Paste(garbage);
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
+  ASSERT_EQ(EndMismatch(session, 0), "");
   ExpectedScreen ended = ResultOf640By480();
   ended.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, ended), "");

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
+#include "support/pane_steps.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
@@ -45,9 +47,7 @@ TEST_P(RandomScreensTest, PaneShowsTheModelAfterEveryFrame) {
     ASSERT_EQ(AwaitShown(session, model), "") << "after sequence " << sequence;
     session.SendText("n");
   }
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
+  EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,39 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The dialogue's screen after the entries 640 and 480, drawn by the program itself.
 TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
   TmuxSession session({BRINDLEX_CALC_PATH});
-  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
-  session.SendText("640\r");
-  ASSERT_TRUE(session.WaitForText(" Original image height ?")) << session.Screen();
-  session.SendText("480\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
-
-  const std::vector<std::string> rows = {
-      "",
-      "an imperfect Brindlex calculator by Mivad",
-      "",
-      " Original image width ? 640",
-      " Original image height ? 480",
-      "",
-      " WARNING! - your waterfall exeeds 13.7s",
-      "",
-      " Resize image to width 145 , height 434",
-      "",
-      " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT",
-      "",
-      " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.",
-      "",
-      "",
-      " Start again ?",
-  };
+  ASSERT_EQ(TypeTheCycle(session), "");
   // The answer wait: the cursor hidden at column 1 below the question, every cell in the output
   // colour.
-  ExpectedScreen screen{17, 1, false, rows};
-  screen.rows.resize(25);
+  ExpectedScreen screen = ResultOf640By480();
   EXPECT_EQ(Mismatch(session, screen), "");
 
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
+  ASSERT_EQ(EndMismatch(session, 0), "");
   // Nothing more written, the cursor shown where it stood.
   screen.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, screen), "");

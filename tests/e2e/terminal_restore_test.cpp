@@ -3,18 +3,18 @@
 // them. The program draws on the terminal itself, never on standard output, and without a
 // terminal it says so and fails.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
+#include "support/pane_steps.h"
+#include "support/process_probe.h"
 #include "support/run_process.h"
 #include "support/tmux_session.h"
 
@@ -38,24 +38,9 @@ bool HasFlag(const std::string& flags, const std::string& flag) {
   return false;
 }
 
-void ExpectGivenBack(const TmuxSession& session) {
-  EXPECT_EQ(session.SettingsAfter(), session.SettingsBefore());
-  const PaneModes modes = session.Modes();
-  EXPECT_TRUE(modes.cursorVisible);
-  EXPECT_TRUE(modes.autoWrap);
-  EXPECT_FALSE(modes.alternateScreen);
-}
-
-// Through the dialogue up to the question " Start again ? ".
-void RunToTheAnswer(TmuxSession& session) {
-  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
-  session.SendText("640\r480\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
-}
-
 TEST(TerminalRestoreTest, RawWhileRunningAndGivenBackAtTheEnd) {
   TmuxSession session({Calculator});
-  ASSERT_TRUE(session.WaitForText(" Original image width ?")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
   const std::string running = FlagsOf(session);
   for (const char* flag : {"-icanon", "-echo", "-isig", "-iexten", "-ixon", "-ixoff", "-icrnl",
                            "-istrip", "-opost", "cs8", "-parenb"}) {
@@ -63,13 +48,11 @@ TEST(TerminalRestoreTest, RawWhileRunningAndGivenBackAtTheEnd) {
   }
   EXPECT_NE(running.find("min = 1; time = 0;"), std::string::npos) << running;
   session.SendText("640\r480\r");
-  ASSERT_TRUE(session.WaitForText(" Start again ?")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  ASSERT_EQ(EndMismatch(session, 0), "");
   // The screen stays; the shell goes on at column 1 below the question.
-  EXPECT_EQ(session.Rows()[15], " Start again ?");
+  EXPECT_EQ(session.Rows()[15], QuestionRow);
   EXPECT_EQ(session.Modes().cursorRow, 17);
   EXPECT_EQ(session.Modes().cursorColumn, 1);
 }
@@ -78,13 +61,11 @@ TEST(TerminalRestoreTest, RedirectedStandardOutputReceivesNothing) {
   PaneOptions options;
   options.standardOutputFile = "stdout";
   TmuxSession session({Calculator}, options);
-  RunToTheAnswer(session);
+  ASSERT_EQ(TypeTheCycle(session), "");
   EXPECT_NE(session.Screen().find(" Resize image to width 145 , height 434"), std::string::npos);
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
+  ASSERT_EQ(EndMismatch(session, 0), "");
   EXPECT_EQ(session.ReadFile("stdout"), "");
-  ExpectGivenBack(session);
 }
 
 TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
@@ -102,24 +83,8 @@ TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
 // Keys typed before the program takes the terminal over are its first keys: entering raw mode
 // must not flush them.
 TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
-  TmuxSession session({"sh", "-c",
-                       "stty raw -echo; echo waiting; "
-                       "while [ ! -e {folder}/go ]; do sleep 0.02; done; exec \"$0\"",
-                       Calculator});
-  ASSERT_TRUE(session.WaitForText("waiting"));
-  const std::string keys = "640\r480\r";
-  session.SendText(keys);
-  // Wait until the keys are in the terminal's input queue, then let the program start.
-  const int tty = open(session.PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(tty, 0);
-  int queued = 0;
-  for (int tries = 0; tries < 500 && queued < static_cast<int>(keys.size()); ++tries) {
-    ioctl(tty, FIONREAD, &queued);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  close(tty);
-  ASSERT_EQ(queued, static_cast<int>(keys.size()));
-  std::ofstream(session.PathOf("go")).put('\n');
+  TmuxSession session(HeldBackStart("stty raw -echo", Calculator));
+  ASSERT_EQ(TypeBeforeTheStart(session, "640\r480\r"), "");
   EXPECT_TRUE(session.WaitForText(" Resize image to width 145 , height 434")) << session.Screen();
 }
 
@@ -146,9 +111,7 @@ TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
   ASSERT_EQ(AwaitShown(session, model), "");
 
   ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 128 + ending.signal);
-  ExpectGivenBack(session);
+  ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
   model.cursorVisible = true;
   EXPECT_EQ(Mismatch(session, model), "");
 }
@@ -175,23 +138,19 @@ TEST(HarmlessSignalTest, ProgramGoesOnAsBefore) {
   session.SendText("n");
   EXPECT_EQ(AwaitShown(session, ReadDriverScreen(session, 2)), "");
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
 // SIGINT is the break request: while a number is typed, the program ends at once, with status 0
 // and no message, the line typed so far left on the screen.
 TEST(InterruptTest, EndsTheEntryAtOnce) {
   TmuxSession session({Calculator});
-  ASSERT_TRUE(session.WaitForText(" Original image width ?"));
+  ASSERT_TRUE(session.WaitForText(WidthRow));
   session.SendText("64");
-  ASSERT_TRUE(session.WaitForText(" Original image width ? 64"));
+  ASSERT_TRUE(session.WaitForText(WidthRow + " 64"));
   ASSERT_EQ(kill(session.ProgramPid(), SIGINT), 0);
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
-  EXPECT_EQ(session.Rows()[3], " Original image width ? 64");
+  ASSERT_EQ(EndMismatch(session, 0), "");
+  EXPECT_EQ(session.Rows()[3], WidthRow + " 64");
   EXPECT_EQ(session.Rows()[4], "");
 }
 
@@ -226,9 +185,7 @@ TEST(StopAndContinueTest, GivesBackWhileStoppedAndRepaintsWhenContinued) {
     ASSERT_EQ(AwaitShown(session, model), "");
   }
   session.SendText("n");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
-  ExpectGivenBack(session);
+  EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
 // A terminal that goes away while the program waits (here with SIGHUP ignored, so that only the
@@ -239,14 +196,10 @@ TEST(HangUpTest, EndsWhenTheTerminalGoesAway) {
   ASSERT_EQ(AwaitShown(session, ReadDriverScreen(session, 1)), "");
   const int pid = session.ProgramPid();
   session.CloseTerminal();
-  const std::string status = "/proc/" + std::to_string(pid) + "/stat";
-  bool ended = false;
+  bool ended = ProcessGone(pid);
   for (int tries = 0; tries < 500 && !ended; ++tries) {
-    std::ifstream file(status);
-    std::string field;
-    // pid, (name), state: gone, or a zombie nobody has reaped yet.
-    ended = !(file >> field >> field >> field) || field == "Z";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ended = ProcessGone(pid);
   }
   EXPECT_TRUE(ended);
   EXPECT_EQ(session.ReadFile("errors"), "");

@@ -17,9 +17,7 @@ ExpectedScreen ResultOf640By480() {
   return PaneScreen(
       {"", TitleRow, "", WidthRow + " 640", HeightRow + " 480", "",
        " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
-       " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT", "",
-       " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.", "", "",
-       QuestionRow},
+       MirrorRow, "", RenameRow, "", "", QuestionRow},
       17, 1, false);
 }
 

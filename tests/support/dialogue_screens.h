@@ -12,6 +12,10 @@ namespace brindlex::testing {
 inline const std::string TitleRow = "an imperfect Brindlex calculator by Mivad";
 inline const std::string WidthRow = " Original image width ?";
 inline const std::string HeightRow = " Original image height ?";
+inline const std::string MirrorRow =
+    " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
+inline const std::string RenameRow =
+    " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
 inline const std::string QuestionRow = " Start again ?";
 
 // `rows` (trailing blanks dropped) with blank rows up to the 25th, and the cursor.

@@ -1,0 +1,86 @@
+#include "support/pane_steps.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "support/dialogue_screens.h"
+
+namespace brindlex::testing {
+namespace {
+
+std::string NotSeen(const TmuxSession& session, std::string_view text) {
+  return "never saw \"" + std::string(text) + "\" on\n" + session.Screen();
+}
+
+// The bytes in the terminal's input queue that no one has read yet; -1 when it cannot be told.
+int QueuedInput(const TmuxSession& session) {
+  const int tty = open(session.PaneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (tty < 0) return -1;
+  int queued = -1;
+  if (ioctl(tty, FIONREAD, &queued) != 0) queued = -1;
+  close(tty);
+  return queued;
+}
+
+}  // namespace
+
+std::string TypeTheCycle(const TmuxSession& session, std::chrono::milliseconds timeout) {
+  if (!session.WaitForText(WidthRow, timeout)) return NotSeen(session, WidthRow);
+  session.SendText("640\r");
+  if (!session.WaitForText(HeightRow, timeout)) return NotSeen(session, HeightRow);
+  session.SendText("480\r");
+  if (!session.WaitForText(QuestionRow, timeout)) return NotSeen(session, QuestionRow);
+  return {};
+}
+
+std::vector<std::string> HeldBackStart(std::string_view setup, const std::string& program) {
+  std::string script(setup);
+  if (!script.empty()) script += "; ";
+  script += "echo waiting; while [ ! -e {folder}/go ]; do sleep 0.02; done; exec \"$0\"";
+  return {"sh", "-c", script, program};
+}
+
+std::string TypeBeforeTheStart(const TmuxSession& session, std::string_view keys) {
+  if (!session.WaitForText("waiting")) return NotSeen(session, "waiting");
+  session.SendText(keys);
+  const int wanted = static_cast<int>(keys.size());
+  int queued = QueuedInput(session);
+  for (int tries = 0; tries < 500 && queued < wanted; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    queued = QueuedInput(session);
+  }
+  if (queued != wanted) {
+    return "the terminal holds " + std::to_string(queued) + " bytes, not " + std::to_string(wanted);
+  }
+  std::ofstream(session.PathOf("go")).put('\n');
+  return {};
+}
+
+std::string GivenBackMismatch(const TmuxSession& session) {
+  std::string wrong;
+  const std::string before = session.SettingsBefore();
+  const std::string after = session.SettingsAfter();
+  if (after != before) wrong += "settings " + after + ", found as " + before + "\n";
+  const PaneModes modes = session.Modes();
+  if (!modes.cursorVisible) wrong += "cursor hidden\n";
+  if (!modes.autoWrap) wrong += "auto-wrap off\n";
+  if (modes.alternateScreen) wrong += "on the alternate screen\n";
+  return wrong;
+}
+
+std::string EndMismatch(const TmuxSession& session, int status, std::chrono::milliseconds timeout) {
+  if (!session.WaitForExit(timeout)) return "still running on\n" + session.Screen();
+  std::string wrong;
+  const std::optional<int> ended = session.ExitStatus();
+  if (ended != status) {
+    wrong += "status " + (ended ? std::to_string(*ended) : std::string("unknown")) + ", expected " +
+             std::to_string(status) + "\n";
+  }
+  return wrong + GivenBackMismatch(session);
+}
+
+}  // namespace brindlex::testing
