@@ -64,6 +64,10 @@ struct FaultCase {
   const char* report;
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.width << " by " << fault.height;
+}
+
 class ErrorReportTest : public ::testing::TestWithParam<FaultCase> {};
 
 // A fault in the computation stops the result line after its first text; the report stands on
