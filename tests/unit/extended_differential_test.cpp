@@ -17,7 +17,6 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -25,6 +24,7 @@
 #include <utility>
 
 #include "console/extended.h"
+#include "support/hex_text.h"
 
 namespace brindlex {
 namespace {
@@ -123,20 +123,7 @@ bool HardwareIsConfigured() {
 
 // ----- Formatting and the failure budget --------------------------------------------------
 
-std::string Hex(Extended x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExp(),
-                static_cast<unsigned long long>(x.Significand()));
-  return text;
-}
-
-std::string Hex(Single x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, 4);
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", bits);
-  return text;
-}
+using testing::Hex;
 
 const char* Name(Fault fault) {
   switch (fault) {

@@ -4,26 +4,21 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "support/big_unsigned.h"
+#include "support/hex_text.h"
 
 namespace brindlex {
 namespace {
 
 using testing::BigUnsigned;
+using testing::Hex;
 
 Single FromBits(std::uint32_t bits) {
   return std::bit_cast<Single>(bits);
-}
-
-std::string Hex(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", bits);
-  return text;
 }
 
 // The text of a finite x worked out from scratch: the exact decimal value of the binary
@@ -102,8 +97,8 @@ std::string ReferenceText(Single x) {
 void ExpectMatchesReference(std::uint32_t bits) {
   const Single x = FromBits(bits);
   const std::optional<Text> text = FormatNumber(x);
-  ASSERT_TRUE(text.has_value()) << Hex(bits);
-  ASSERT_EQ(*text, ReferenceText(x)) << "bits " << Hex(bits);
+  ASSERT_TRUE(text.has_value()) << Hex(x);
+  ASSERT_EQ(*text, ReferenceText(x)) << "bits " << Hex(x);
 }
 
 bool IsFinitePattern(std::uint32_t bits) {

@@ -5,24 +5,19 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "support/hex_text.h"
 #include "support/slow_decimal.h"
 
 namespace brindlex {
 namespace {
 
-std::string Hex(Extended x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X %016llX", x.SignExp(),
-                static_cast<unsigned long long>(x.Significand()));
-  return text;
-}
+using testing::Hex;
 
 std::uint32_t BitsOf(Single x) {
   return std::bit_cast<std::uint32_t>(x);

@@ -1,0 +1,22 @@
+#include "support/hex_text.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+namespace brindlex::testing {
+
+std::string Hex(Extended x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExp(),
+                static_cast<unsigned long long>(x.Significand()));
+  return text;
+}
+
+std::string Hex(Single x) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(x));
+  return text;
+}
+
+}  // namespace brindlex::testing
