@@ -26,8 +26,6 @@ namespace {
 const std::string Calculator = BRINDLEX_CALC_PATH;
 const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
 
-const std::string ResultRow = " Resize image to width 145 , height 434";
-
 // The width prompt with "64" typed.
 ExpectedScreen TypingTheWidth() {
   return AtWidthPrompt("64");

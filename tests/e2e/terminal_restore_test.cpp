@@ -62,7 +62,7 @@ TEST(TerminalRestoreTest, RedirectedStandardOutputReceivesNothing) {
   options.standardOutputFile = "stdout";
   TmuxSession session({Calculator}, options);
   ASSERT_EQ(TypeTheCycle(session), "");
-  EXPECT_NE(session.Screen().find(" Resize image to width 145 , height 434"), std::string::npos);
+  EXPECT_NE(session.Screen().find(ResultRow), std::string::npos);
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0), "");
   EXPECT_EQ(session.ReadFile("stdout"), "");
@@ -85,7 +85,7 @@ TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
 TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
   TmuxSession session(HeldBackStart("stty raw -echo", Calculator));
   ASSERT_EQ(TypeBeforeTheStart(session, "640\r480\r"), "");
-  EXPECT_TRUE(session.WaitForText(" Resize image to width 145 , height 434")) << session.Screen();
+  EXPECT_TRUE(session.WaitForText(ResultRow)) << session.Screen();
 }
 
 struct EndingCase {

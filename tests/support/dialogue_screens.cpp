@@ -14,11 +14,10 @@ ExpectedScreen AtWidthPrompt(const std::string& typed) {
 }
 
 ExpectedScreen ResultOf640By480() {
-  return PaneScreen(
-      {"", TitleRow, "", WidthRow + " 640", HeightRow + " 480", "",
-       " WARNING! - your waterfall exeeds 13.7s", "", " Resize image to width 145 , height 434", "",
-       MirrorRow, "", RenameRow, "", "", QuestionRow},
-      17, 1, false);
+  return PaneScreen({"", TitleRow, "", WidthRow + " 640", HeightRow + " 480", "",
+                     " WARNING! - your waterfall exeeds 13.7s", "", ResultRow, "", MirrorRow, "",
+                     RenameRow, "", "", QuestionRow},
+                    17, 1, false);
 }
 
 }  // namespace brindlex::testing

@@ -12,6 +12,8 @@ namespace brindlex::testing {
 inline const std::string TitleRow = "an imperfect Brindlex calculator by Mivad";
 inline const std::string WidthRow = " Original image width ?";
 inline const std::string HeightRow = " Original image height ?";
+// The result of the entries 640 and 480.
+inline const std::string ResultRow = " Resize image to width 145 , height 434";
 inline const std::string MirrorRow =
     " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
 inline const std::string RenameRow =
