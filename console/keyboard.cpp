@@ -51,7 +51,7 @@ void WaitForKeys() {
 void StartKeyboard() {
   keyQueue.clear();
   decoded.clear();
-  decoder.emplace(ConsoleTerminal().EraseCharacter());
+  decoder.emplace(ConsoleTerminal().EraseCharacter(), ConsoleTerminal().EscTabIsShiftTab());
 }
 
 void TakeInput() {

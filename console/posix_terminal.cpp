@@ -97,6 +97,8 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
   terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
   terminal->cookedLeft_ = QueuedInput(fd);
+  const char* term = std::getenv("TERM");
+  terminal->linuxConsole_ = term != nullptr && std::string_view(term) == "linux";
   opened = true;
   return terminal;
 }

@@ -31,6 +31,7 @@ class PosixTerminal final : public Terminal {
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
   unsigned char EraseCharacter() const override { return eraseCharacter_; }
+  bool EscTabIsShiftTab() const override { return linuxConsole_; }
 
   // How codes outside printable ASCII are drawn, chosen from the locale's character set.
   GlyphSet Glyphs() const { return glyphs_; }
@@ -50,6 +51,7 @@ class PosixTerminal final : public Terminal {
   int height_;
   GlyphSet glyphs_;
   unsigned char eraseCharacter_;
+  bool linuxConsole_ = false;  // TERM=linux, read once at the start
   Renderer renderer_;
   bool entered_ = false;  // EnterSequence sent (again after every continue)
 };

@@ -38,6 +38,9 @@ class Terminal {
 
   // The character the terminal's settings name for erasing (VERASE), read before raw mode.
   virtual unsigned char EraseCharacter() const { return 127; }
+
+  // True on the Linux console, whose Shift+Tab sends the bytes of Alt+Tab elsewhere (ESC TAB).
+  virtual bool EscTabIsShiftTab() const { return false; }
 };
 
 }  // namespace brindlex
