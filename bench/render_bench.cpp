@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/renderer.h"
-#include "console/screen.h"
+#include "screen/renderer.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/parse_number.h"
-#include "tests/support/slow_decimal.h"
+#include "numeric/parse_number.h"
+#include "support/slow_decimal.h"
 
 namespace {
 

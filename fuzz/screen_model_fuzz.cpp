@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/renderer.h"
-#include "console/screen.h"
+#include "screen/renderer.h"
+#include "screen/screen.h"
 #include "support/paper_screen.h"
 #include "support/terminal_emulator.h"
 

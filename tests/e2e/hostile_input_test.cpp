@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/renderer.h"
+#include "screen/renderer.h"
 #include "support/dialogue_oracle.h"
 #include "support/dialogue_screens.h"
 #include "support/expected_screen.h"

@@ -1,7 +1,7 @@
 #include "support/dialogue_oracle.h"
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/resize.h"
 #include "support/scripted_terminal.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "support/expected_screen.h"
 
 namespace brindlex::testing {

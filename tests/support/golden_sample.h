@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
-#include "console/extended.h"
-#include "console/single.h"
-#include "console/text.h"
+#include "numeric/extended.h"
+#include "numeric/single.h"
+#include "text/text.h"
 
 namespace brindlex::testing {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/extended.h"
-#include "console/single.h"
+#include "numeric/extended.h"
+#include "numeric/single.h"
 
 namespace brindlex::testing {
 

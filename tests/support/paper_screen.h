@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/text.h"
+#include "screen/screen.h"
+#include "text/text.h"
 
 namespace brindlex::testing {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.h"
-#include "tests/support/big_unsigned.h"
+#include "numeric/extended.h"
+#include "support/big_unsigned.h"
 
 namespace brindlex::testing {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/renderer.h"
-#include "console/screen.h"
+#include "screen/renderer.h"
+#include "screen/screen.h"
 
 namespace brindlex::testing {
 

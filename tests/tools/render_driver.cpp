@@ -15,10 +15,10 @@
 #include <random>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/posix_terminal.h"
-#include "console/screen.h"
-#include "console/utf8.h"
+#include "text/cp437.h"
+#include "posix/posix_terminal.h"
+#include "screen/screen.h"
+#include "text/utf8.h"
 
 namespace {
 

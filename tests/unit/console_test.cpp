@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "console/fault.h"
+#include "console/pending_fault.h"
 #include "console/termination.h"
 #include "support/scripted_terminal.h"
 #include "support/screen_text.h"

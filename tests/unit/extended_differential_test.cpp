@@ -23,7 +23,7 @@
 #include <string>
 #include <utility>
 
-#include "console/extended.h"
+#include "numeric/extended.h"
 #include "support/hex_text.h"
 
 namespace brindlex {

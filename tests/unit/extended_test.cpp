@@ -1,7 +1,7 @@
 // Named corners of Extended, each with the reason it matters. They hold on every platform (the
 // comparison with the hardware is in extended_differential_test.cpp).
 
-#include "console/extended.h"
+#include "numeric/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 #include <ostream>
 #include <string>
 
-#include "console/extended.h"
-#include "console/fault.h"
-#include "console/number_format.h"
-#include "console/parse_number.h"
+#include "numeric/extended.h"
+#include "console/pending_fault.h"
+#include "numeric/number_format.h"
+#include "numeric/parse_number.h"
 #include "dialogue/resize.h"
 #include "support/golden_digest.h"
 #include "support/golden_sample.h"

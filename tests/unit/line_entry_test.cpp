@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/fault.h"
+#include "console/pending_fault.h"
 #include "support/scripted_terminal.h"
 #include "support/screen_text.h"
 

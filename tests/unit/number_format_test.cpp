@@ -1,4 +1,4 @@
-#include "console/number_format.h"
+#include "numeric/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ std::string ReferenceText(Single x) {
 
 void ExpectMatchesReference(std::uint32_t bits) {
   const Single x = FromBits(bits);
-  const std::optional<Text> text = FormatNumber(x);
+  const std::optional<std::string> text = FormatNumber(x);
   ASSERT_TRUE(text.has_value()) << Hex(x);
   ASSERT_EQ(*text, ReferenceText(x)) << "bits " << Hex(x);
 }
@@ -148,7 +148,7 @@ TEST(NumberFormat, ExamplesTable) {
       {std::numeric_limits<Single>::denorm_min(), " 1.401298E-45 "},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value), std::optional<Text>(c.text)) << "value " << c.value;
+    EXPECT_EQ(FormatNumber(c.value), std::optional<std::string>(c.text)) << "value " << c.value;
   }
 }
 

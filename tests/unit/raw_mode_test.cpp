@@ -1,7 +1,7 @@
 // Raw mode against the C library's own cfmakeraw, which differs only in leaving IXOFF alone:
 // whatever the terminal's settings were, the program must get every byte as typed.
 
-#include "console/raw_mode.h"
+#include "posix/raw_mode.h"
 
 #include <gtest/gtest.h>
 

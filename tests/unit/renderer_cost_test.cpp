@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "console/renderer.h"
+#include "screen/renderer.h"
 
 namespace brindlex::testing {
 namespace {

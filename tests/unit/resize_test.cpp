@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/fault.h"
+#include "console/pending_fault.h"
 
 namespace brindlex {
 namespace {

@@ -1,0 +1,22 @@
+// brindlex-calc: works out the size to which a picture is resized before it is turned into
+// sound for a waterfall display.
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "posix/posix_terminal.h"
+#include "dialogue/dialogue.h"
+
+int main() {
+  std::string failure;
+  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  if (terminal == nullptr) {
+    std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
+    return 1;
+  }
+  brindlex::StartConsole(*terminal);
+  brindlex::StartKeyboard();
+  brindlex::RunDialogue();
+}

@@ -1,0 +1,179 @@
+#include "posix/posix_terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "posix/raw_mode.h"
+#include "posix/terminal_signals.h"
+
+namespace brindlex {
+namespace {
+
+constexpr int DefaultWidth = 80;
+constexpr int DefaultHeight = 25;
+
+struct Size {
+  int width;
+  int height;
+};
+
+// Read once: a later change of the window's size is not followed.
+Size SizeOf(int fd) {
+  winsize window{};
+  if (ioctl(fd, TIOCGWINSZ, &window) != 0) return {DefaultWidth, DefaultHeight};
+  return {window.ws_col != 0 ? window.ws_col : DefaultWidth,
+          window.ws_row != 0 ? window.ws_row : DefaultHeight};
+}
+
+GlyphSet GlyphsOfLocale() {
+  std::setlocale(LC_CTYPE, "");
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
+}
+
+unsigned char EraseOf(const termios& found) {
+  const cc_t erase = found.c_cc[VERASE];
+  return erase == _POSIX_VDISABLE ? 127 : erase;
+}
+
+std::string Describe(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool Gone(short events) {
+  return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Bytes waiting in the terminal's input queue. Counted right after raw mode began, they are the
+// keys typed before it (a key typed in the microseconds between is counted too).
+std::size_t QueuedInput(int fd) {
+  int queued = 0;
+  if (ioctl(fd, FIONREAD, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+}  // namespace
+
+PosixTerminal* PosixTerminal::Open(std::string& failure) {
+  // The signal handlers serve one terminal.
+  static bool opened = false;
+  if (opened) {
+    failure = "the terminal is open already";
+    return nullptr;
+  }
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = Describe("cannot open /dev/tty");
+    return nullptr;
+  }
+  termios found{};
+  if (tcgetattr(fd, &found) != 0) {
+    failure = Describe("cannot read the settings of /dev/tty");
+    close(fd);
+    return nullptr;
+  }
+  const Size size = SizeOf(fd);
+  // Made in full before the terminal is taken over, so that nothing fails in raw mode.
+  auto* terminal = new PosixTerminal(fd, size.width, size.height, GlyphsOfLocale(), EraseOf(found));
+  if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
+    failure = Describe("cannot set the settings of /dev/tty");
+    delete terminal;
+    close(fd);
+    return nullptr;
+  }
+  // Keys typed before the start went through the shell's mode: with ICRNL each Enter now
+  // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
+  terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
+  terminal->cookedLeft_ = QueuedInput(fd);
+  const char* term = std::getenv("TERM");
+  terminal->linuxConsole_ = term != nullptr && std::string_view(term) == "linux";
+  opened = true;
+  return terminal;
+}
+
+PosixTerminal::PosixTerminal(int fd, int width, int height, GlyphSet glyphs,
+                             unsigned char eraseCharacter)
+    : fd_(fd),
+      width_(width),
+      height_(height),
+      glyphs_(glyphs),
+      eraseCharacter_(eraseCharacter),
+      renderer_(width, height, glyphs) {}
+
+std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
+  if (capacity == 0) return 0;
+  // The descriptor blocks (its writes must), so a read happens only once poll says it won't wait.
+  pollfd terminal{fd_, POLLIN, 0};
+  if (poll(&terminal, 1, 0) <= 0) return 0;
+  const ssize_t count = read(fd_, buffer, capacity);
+  if (count > 0) {
+    const std::size_t cooked = std::min(cookedLeft_, static_cast<std::size_t>(count));
+    if (cookedEnter_) std::replace(buffer, buffer + cooked, '\n', '\r');
+    cookedLeft_ -= cooked;
+    return static_cast<std::size_t>(count);
+  }
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  HangUp();
+}
+
+void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
+  pollfd watched[2] = {{fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+  const int ready = poll(watched, 2, timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds);
+  if (ready <= 0) return;  // timed out, or a signal came: the caller looks again
+  if (watched[1].revents != 0) DrainWakes();
+  if (Gone(watched[0].revents)) HangUp();
+}
+
+std::int64_t PosixTerminal::NowMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+void PosixTerminal::Present(const ConsoleScreen& screen) {
+  std::string bytes;
+  // After a continue the shell has had the terminal: its modes and every cell are unknown.
+  const bool continued = TakeContinued();
+  if (continued) renderer_.Invalidate();
+  if (continued || !entered_) {
+    bytes = EnterSequence();
+    entered_ = true;
+  }
+  bytes += renderer_.Frame(screen);
+  if (!bytes.empty()) Send(bytes);
+}
+
+void PosixTerminal::End(int status) {
+  HoldSignals();
+  GiveBackTerminal();
+  std::exit(status);
+}
+
+void PosixTerminal::Send(const std::string& bytes) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = write(fd_, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) HangUp();
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void PosixTerminal::HangUp() {
+  EndBySignal(SIGHUP);
+}
+
+}  // namespace brindlex

@@ -1,0 +1,59 @@
+#pragma once
+// The real terminal: the process's controlling terminal, opened as /dev/tty whatever standard
+// input and output are, in raw mode while the program runs and given back exactly as it was
+// found at every ending (see terminal_signals.h for the endings by signal).
+
+#include <string>
+
+#include "screen/renderer.h"
+#include "console/terminal.h"
+
+namespace brindlex {
+
+class PosixTerminal final : public Terminal {
+ public:
+  // Takes over the controlling terminal: its settings and size are read, raw mode begins (with
+  // TCSANOW, so that type-ahead survives) and the signal handlers are in place. Once per process;
+  // the terminal lives until the process ends. Returns nullptr when the process has no terminal,
+  // with `failure` saying why in a few words.
+  static PosixTerminal* Open(std::string& failure);
+
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does.
+  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
+  void WaitForInput(int timeoutMilliseconds) override;
+  std::int64_t NowMilliseconds() override;
+  // One write per frame; a repaint of everything after the process was continued.
+  void Present(const ConsoleScreen& screen) override;
+  [[noreturn]] void End(int status) override;
+  unsigned char EraseCharacter() const override { return eraseCharacter_; }
+  bool EscTabIsShiftTab() const override { return linuxConsole_; }
+
+  // How codes outside printable ASCII are drawn, chosen from the locale's character set.
+  GlyphSet Glyphs() const { return glyphs_; }
+
+ private:
+  PosixTerminal(int fd, int width, int height, GlyphSet glyphs, unsigned char eraseCharacter);
+  void Send(const std::string& bytes);
+  // The terminal is gone: the process ends by SIGHUP, writing nothing anywhere.
+  [[noreturn]] void HangUp();
+
+  int fd_;
+  // Bytes at the head of the input that the terminal took in before raw mode, under the
+  // settings it was found with, and whether those turned each Enter (CR) into a line feed.
+  std::size_t cookedLeft_ = 0;
+  bool cookedEnter_ = false;
+  int width_;
+  int height_;
+  GlyphSet glyphs_;
+  unsigned char eraseCharacter_;
+  bool linuxConsole_ = false;  // TERM=linux, read once at the start
+  Renderer renderer_;
+  bool entered_ = false;  // EnterSequence sent (again after every continue)
+};
+
+}  // namespace brindlex

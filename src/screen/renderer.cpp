@@ -1,0 +1,341 @@
+#include "screen/renderer.h"
+
+// Sequences sent (ECMA-48 / DEC, understood by every current terminal):
+//   CSI r;c H   cursor position (CSI r H for column 1, CSI H for the top-left cell)
+//   CSI n C / D cursor forward / back, CSI n G to column n (only from a known position)
+//   CSI 2 J     erase the screen, CSI K erase to the end of the row (both in the current colour)
+//   CSI 0;f;b m the colour; CSI ?25l / ?25h hide / show the cursor; CSI ?7l / ?7h auto-wrap
+//   LF          on the bottom row: scroll up one row (output post-processing is off: no CR)
+// Nothing else leaves the renderer: every cell is drawn as printable ASCII or as a UTF-8
+// glyph outside the C0 and C1 ranges.
+
+#include <algorithm>
+#include <array>
+
+#include "text/cp437.h"
+#include "text/utf8.h"
+
+namespace brindlex {
+namespace {
+
+constexpr char32_t UnknownGlyph = 0xFFFFFFFF;  // a cell whose look is not known
+constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShowCursor = "\x1b[?25h";
+constexpr std::string_view EraseScreen = "\x1b[2J";
+constexpr std::string_view EraseToRowEnd = "\x1b[K";
+
+void AppendNumber(std::string& out, int number) {
+  out += std::to_string(number);
+}
+
+// CSI n <final>, leaving out a parameter of 1 (the default).
+std::string ShortSequence(int parameter, char final) {
+  std::string sequence = "\x1b[";
+  if (parameter != 1) AppendNumber(sequence, parameter);
+  sequence.push_back(final);
+  return sequence;
+}
+
+std::string CursorPosition(int row, int column) {
+  std::string sequence = "\x1b[";
+  if (row != 1 || column != 1) AppendNumber(sequence, row);
+  if (column != 1) {
+    sequence.push_back(';');
+    AppendNumber(sequence, column);
+  }
+  sequence.push_back('H');
+  return sequence;
+}
+
+// A PC attribute (foreground in bits 0-3, background in bits 4-7) as an SGR; 0x07 gives
+// CSI 0;37;40m. The PC orders its colours blue, green, red; ANSI red, green, blue.
+std::string ColourSequence(std::uint8_t colour) {
+  constexpr std::array<int, 8> AnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int foreground = ((colour & 0x08) != 0 ? 90 : 30) + AnsiIndex[colour & 0x07];
+  const int background = ((colour & 0x80) != 0 ? 100 : 40) + AnsiIndex[(colour >> 4) & 0x07];
+  return "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(background) + "m";
+}
+
+// A glyph that a terminal would act on instead of drawing: C0, DEL and the C1 code points.
+bool IsControl(char32_t glyph) {
+  return glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0);
+}
+
+// The shortest way from the pen's position to (row, column): nothing, a move along the row
+// (only when the column is known), or an absolute position. Backspace would be shorter still,
+// but no control character but the scrolling line feed ever leaves the renderer.
+std::string MoveSequence(int fromRow, int fromColumn, int row, int column) {
+  if (fromRow == row && fromColumn == column) return {};
+  std::string best = CursorPosition(row, column);
+  if (fromRow == row && fromColumn != 0) {
+    std::string toColumn = ShortSequence(column, 'G');
+    if (toColumn.size() < best.size()) best = std::move(toColumn);
+    std::string along = column > fromColumn ? ShortSequence(column - fromColumn, 'C')
+                                            : ShortSequence(fromColumn - column, 'D');
+    if (along.size() < best.size()) best = std::move(along);
+  }
+  return best;
+}
+
+}  // namespace
+
+void Renderer::MoveCursor(Pen& pen, int row, int column, std::string& out) {
+  out += MoveSequence(pen.cursorRow, pen.cursorColumn, row, column);
+  pen.cursorRow = row;
+  pen.cursorColumn = column;
+}
+
+void Renderer::SetColour(Pen& pen, std::uint8_t colour, std::string& out) {
+  if (pen.colourKnown && pen.colour == colour) return;
+  out += ColourSequence(colour);
+  pen.colourKnown = true;
+  pen.colour = colour;
+}
+
+Renderer::Renderer(int width, int height, GlyphSet glyphs)
+    : width_(width), height_(height), glyphs_(glyphs) {}
+
+void Renderer::Invalidate() {
+  known_ = false;
+  visibility_ = Visibility::Unknown;
+}
+
+Renderer::Look Renderer::LookOf(const Cell& cell) const {
+  const std::uint8_t code = cell.code;
+  if (code == 0) return {U' ', cell.colour};
+  if (code >= 32 && code < 127) return {code, cell.colour};
+  if (glyphs_ == GlyphSet::Ascii) return {U'?', cell.colour};
+  const char32_t glyph = Cp437Glyph(code);
+  return {IsControl(glyph) ? U'?' : glyph, cell.colour};
+}
+
+std::string Renderer::Frame(const ConsoleScreen& screen) {
+  if (screen.width != width_ || screen.height != height_) {
+    width_ = screen.width;
+    height_ = screen.height;
+    known_ = false;
+  }
+  // A model that scrolled more than a whole screen (or was replaced) shares nothing with what
+  // the terminal shows.
+  if (!known_ || screen.scrollCount < scrollCount_ ||
+      screen.scrollCount - scrollCount_ > static_cast<std::uint64_t>(height_)) {
+    return FullRepaint(screen);
+  }
+  std::string out;
+  // Hidden before anything moves, shown only once everything is in place.
+  if (visibility_ == Visibility::Visible && !screen.cursorVisible) {
+    out += HideCursor;
+    visibility_ = Visibility::Hidden;
+  }
+  SendScroll(screen.scrollCount - scrollCount_, out);
+  scrollCount_ = screen.scrollCount;
+
+  // The differences as they stand, or the screen erased and every non-blank cell drawn:
+  // whichever is shorter (the second wins after a ClearScreen and a few new rows).
+  Shown asIs = shown_;
+  std::string differences;
+  DrawDifferences(screen, asIs, differences);
+  // The repaint costs the erase and at least a byte for every cell that is not blank. When the
+  // differences cost no more it cannot win and is not worked out: that would be a second pass
+  // over the whole screen at every key.
+  const Look blank{U' ', OutputColour};
+  const auto repaintMayWin = [&] {
+    if (differences.size() <= EraseScreen.size()) return false;
+    std::size_t allowed = differences.size() - EraseScreen.size();
+    for (const Cell& cell : screen.cells) {
+      if (LookOf(cell) != blank && --allowed == 0) return false;
+    }
+    return true;
+  };
+  Shown erased;
+  std::string repaint;
+  if (repaintMayWin()) {
+    erased = shown_;
+    SetColour(erased.pen, OutputColour, repaint);
+    repaint += EraseScreen;
+    // Some terminals home the cursor on an erase of the screen: its position is not known.
+    erased.pen.cursorRow = 0;
+    erased.pen.cursorColumn = 0;
+    std::fill(erased.cells.begin(), erased.cells.end(), blank);
+    DrawDifferences(screen, erased, repaint);
+  }
+  if (!repaint.empty() && repaint.size() < differences.size()) {
+    out += repaint;
+    shown_ = std::move(erased);
+  } else {
+    out += differences;
+    shown_ = std::move(asIs);
+  }
+
+  PlaceCursor(screen, out);
+  if (screen.cursorVisible && visibility_ != Visibility::Visible) {
+    out += ShowCursor;
+    visibility_ = Visibility::Visible;
+  }
+  return out;
+}
+
+std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
+  std::string out;
+  if (!screen.cursorVisible) out += HideCursor;
+  out += ColourSequence(OutputColour);
+  out += EraseScreen;
+  shown_.cells.assign(static_cast<std::size_t>(width_) * height_, Look{U' ', OutputColour});
+  shown_.pen = {0, 0, true, OutputColour};
+  DrawDifferences(screen, shown_, out);
+  PlaceCursor(screen, out);
+  if (screen.cursorVisible) out += ShowCursor;
+  visibility_ = screen.cursorVisible ? Visibility::Visible : Visibility::Hidden;
+  scrollCount_ = screen.scrollCount;
+  known_ = true;
+  return out;
+}
+
+// Line feeds on the bottom row move what the terminal shows up with it, so the rows that stay
+// need not be sent again. The rows scrolled in count as unknown: a terminal without
+// background-colour erase (GNU screen, for one) fills them in its default colours, so they are
+// drawn or erased in the output colour afterwards.
+void Renderer::SendScroll(std::uint64_t count, std::string& out) {
+  if (count == 0) return;
+  // The colour first: a terminal with background-colour erase fills the new rows with it.
+  SetColour(shown_.pen, OutputColour, out);
+  if (shown_.pen.cursorRow != height_) MoveCursor(shown_.pen, height_, 1, out);
+  out.append(static_cast<std::size_t>(count), '\n');
+  const auto shift = static_cast<std::ptrdiff_t>(count) * width_;
+  std::copy(shown_.cells.begin() + shift, shown_.cells.end(), shown_.cells.begin());
+  std::fill(shown_.cells.end() - shift, shown_.cells.end(), Look{UnknownGlyph, 0});
+}
+
+void Renderer::DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out) const {
+  for (int row = 1; row <= height_; ++row) {
+    DrawRow(screen, row, shown.cells.data() + static_cast<std::ptrdiff_t>(row - 1) * width_,
+            shown.pen, out);
+  }
+}
+
+// One row, the shortest of three ways: the changed cells only; the changed cells up to the
+// row's blank tail and an erase from the first change in it; or an erase of the whole row and
+// its non-blank cells.
+void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen,
+                       std::string& out) const {
+  const auto differs = [&](int column) {
+    return cells[column - 1] != LookOf(screen.At(row, column));
+  };
+  // Most rows are unchanged in most frames: they cost one comparison per cell.
+  int firstChange = 1;
+  while (firstChange <= width_ && !differs(firstChange)) ++firstChange;
+  if (firstChange > width_) return;
+  const Look blank{U' ', OutputColour};
+  int tail = width_ + 1;  // the first column from which the model's row is blank
+  while (tail > 1 && LookOf(screen.At(row, tail - 1)) == blank) --tail;
+  int eraseFrom = std::max(firstChange, tail);  // the first changed column of the blank tail
+  while (eraseFrom <= width_ && !differs(eraseFrom)) ++eraseFrom;
+  if (eraseFrom > width_) eraseFrom = 0;  // none
+
+  struct Way {
+    std::vector<Look> cells;
+    Pen pen;
+    std::string bytes;
+  };
+  const auto start = [&] { return Way{std::vector<Look>(cells, cells + width_), pen, {}}; };
+  Way best = start();
+  DrawChanged(screen, row, 1, width_, best.cells.data(), best.pen, best.bytes);
+  const auto consider = [&](Way way) {
+    if (way.bytes.size() < best.bytes.size()) best = std::move(way);
+  };
+  if (eraseFrom != 0) {
+    Way way = start();
+    DrawChanged(screen, row, 1, tail - 1, way.cells.data(), way.pen, way.bytes);
+    EraseFrom(row, eraseFrom, way.cells.data(), way.pen, way.bytes);
+    consider(std::move(way));
+  }
+  Way way = start();
+  EraseFrom(row, 1, way.cells.data(), way.pen, way.bytes);
+  DrawChanged(screen, row, 1, tail - 1, way.cells.data(), way.pen, way.bytes);
+  consider(std::move(way));
+
+  std::copy(best.cells.begin(), best.cells.end(), cells);
+  pen = best.pen;
+  out += best.bytes;
+}
+
+// Draws the cells of columns first..last that look different from what is shown, in runs.
+// Two runs become one when sending the unchanged cells between them again is shorter than
+// moving the cursor over them.
+void Renderer::DrawChanged(const ConsoleScreen& screen, int row, int first, int last, Look* cells,
+                           Pen& pen, std::string& out) const {
+  const auto differs = [&](int column) {
+    return cells[column - 1] != LookOf(screen.At(row, column));
+  };
+  int column = first;
+  while (column <= last) {
+    if (!differs(column)) {
+      ++column;
+      continue;
+    }
+    const int runStart = column;
+    int runEnd = column;
+    while (true) {
+      while (runEnd < last && differs(runEnd + 1)) ++runEnd;
+      int next = runEnd + 1;  // the next changed cell after the gap, if any
+      while (next <= last && !differs(next)) ++next;
+      if (next > last) break;
+      // Rewriting the gap costs its bytes, as long as it is plain ASCII in the run's colour.
+      const std::uint8_t colour = LookOf(screen.At(row, runEnd)).colour;
+      std::size_t gapBytes = 0;
+      bool plain = true;
+      for (int gap = runEnd + 1; gap < next; ++gap) {
+        plain = plain && cells[gap - 1].glyph < 0x80 && cells[gap - 1].colour == colour;
+        ++gapBytes;
+      }
+      if (!plain || gapBytes >= MoveSequence(row, runEnd + 1, row, next).size()) break;
+      runEnd = next;
+    }
+    DrawCells(screen, row, runStart, runEnd, cells, pen, out);
+    column = runEnd + 1;
+  }
+}
+
+void Renderer::DrawCells(const ConsoleScreen& screen, int row, int first, int last, Look* cells,
+                         Pen& pen, std::string& out) const {
+  MoveCursor(pen, row, first, out);
+  bool positionKept = true;
+  for (int column = first; column <= last; ++column) {
+    const Look look = LookOf(screen.At(row, column));
+    SetColour(pen, look.colour, out);
+    AppendUtf8(out, look.glyph);
+    // A terminal that draws ambiguous-width glyphs two cells wide moves on by two.
+    positionKept = positionKept && look.glyph < 0x80;
+    cells[column - 1] = look;
+  }
+  // After the last column the cursor stays put with auto-wrap off, but some terminals keep a
+  // stale wrap flag there: the next move is always absolute.
+  if (last == width_ || !positionKept) {
+    pen.cursorRow = 0;
+    pen.cursorColumn = 0;
+  } else {
+    pen.cursorColumn = last + 1;
+  }
+}
+
+void Renderer::EraseFrom(int row, int column, Look* cells, Pen& pen, std::string& out) const {
+  MoveCursor(pen, row, column, out);
+  SetColour(pen, OutputColour, out);
+  out += EraseToRowEnd;
+  std::fill(cells + column - 1, cells + width_, Look{U' ', OutputColour});
+}
+
+void Renderer::PlaceCursor(const ConsoleScreen& screen, std::string& out) {
+  MoveCursor(shown_.pen, std::clamp(screen.cursorRow, 1, height_),
+             std::clamp(screen.cursorColumn, 1, width_), out);
+}
+
+std::string EnterSequence() {
+  return ColourSequence(OutputColour) + "\x1b[?7l" + std::string(HideCursor);
+}
+
+std::string LeaveSequence() {
+  return "\x1b[0m\x1b[?7h" + std::string(ShowCursor);
+}
+
+}  // namespace brindlex
