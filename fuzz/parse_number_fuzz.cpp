@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "numeric/parse_number.h"
 #include "support/slow_decimal.h"
@@ -21,7 +22,7 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace brindlex;
-  const Text text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   const ExtendedResult parsed = ParseNumber(text);
 
   const std::optional<testing::DecimalEntry> entry = testing::ReadDecimalEntry(text);
