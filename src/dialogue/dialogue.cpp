@@ -28,25 +28,27 @@ constexpr std::int32_t TargetHeightPosition = 478;
 }  // namespace
 
 void RunDialogue() {
+  // Kept from cycle to cycle and never cleared: a faulting step leaves the earlier value.
+  ResizeValues values;
   for (;;) {  // one cycle per pass; "y" or "Y" comes back here
     ClearScreen();
     EndLine();
     WriteText(TitleText);
     EndLine();
     EndLine();
-    StoreEntry(originalWidth, PromptNumber(WidthPrompt));
-    StoreEntry(originalHeight, PromptNumber(HeightPrompt));
+    StoreEntry(values.originalWidth, PromptNumber(WidthPrompt));
+    StoreEntry(values.originalHeight, PromptNumber(HeightPrompt));
     EndLine();
-    ComputeResize();
-    if (ExceedsMaxLines()) {
+    ComputeResize(values);
+    if (ExceedsMaxLines(values)) {
       WriteText(WarningText);
       EndLine();
       EndLine();
     }
     WriteText(ResultWidthText);
-    WriteNumber(targetWidth, TargetWidthPosition);
+    WriteNumber(values.targetWidth, TargetWidthPosition);
     WriteText(ResultHeightText);
-    WriteNumber(targetHeight, TargetHeightPosition);
+    WriteNumber(values.targetHeight, TargetHeightPosition);
     EndLine();
     EndLine();
     WriteText(MirrorText);

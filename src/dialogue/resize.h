@@ -12,17 +12,17 @@ inline constexpr short HeightFactor = 4;
 inline constexpr short TargetWidth = 145;
 inline constexpr short MaxLines = 346;
 
-// The six values of the run. Zero at program start; never cleared, so each holds its last
-// stored value until it is stored again (a faulting step stores nothing).
-extern Single originalWidth;
-extern Single originalHeight;
-extern Single aspect;
-extern Single quarterAspect;
-extern Single targetWidth;
-extern Single targetHeight;
-
-// Program start: all six values zero.
-void ResetResizeValues();
+// The six values of the computation. The dialogue holds one set for the whole run and never
+// clears it, so each value keeps its last stored value until it is stored again (a faulting
+// step stores nothing).
+struct ResizeValues {
+  Single originalWidth = 0;
+  Single originalHeight = 0;
+  Single aspect = 0;
+  Single quarterAspect = 0;
+  Single targetWidth = 0;
+  Single targetHeight = 0;
+};
 
 // Stores an entry into `value` as the nearest Single; on overflow records error 6 and leaves
 // `value` unchanged.
@@ -30,9 +30,9 @@ void StoreEntry(Single& value, Extended entry);
 
 // aspect, quarterAspect, targetWidth, targetHeight, in that order; faulting steps record their
 // fault and store nothing, and the steps after them run on the values then held.
-void ComputeResize();
+void ComputeResize(ResizeValues& values);
 
 // True when targetHeight is greater than MaxLines.
-bool ExceedsMaxLines();
+bool ExceedsMaxLines(const ResizeValues& values);
 
 }  // namespace brindlex

@@ -13,7 +13,6 @@ OracleRun RunDialogueOn(std::string_view bytes, int width, int height) {
   terminal.Type(bytes);
   OracleRun run;
   StartConsoleServices(terminal);
-  ResetResizeValues();
   try {
     RunDialogue();
   } catch (const ProgramEnded& ended) {

@@ -53,7 +53,6 @@ void StartConsoleServices(ScriptedTerminal& terminal) {
 
 int RunCalculator(ScriptedTerminal& terminal) {
   StartConsoleServices(terminal);
-  ResetResizeValues();
   try {
     RunDialogue();
   } catch (const ProgramEnded& ended) {

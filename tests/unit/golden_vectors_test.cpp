@@ -19,11 +19,11 @@
 #include <ostream>
 #include <string>
 
-#include "numeric/extended.h"
 #include "console/pending_fault.h"
+#include "dialogue/resize.h"
+#include "numeric/extended.h"
 #include "numeric/number_format.h"
 #include "numeric/parse_number.h"
-#include "dialogue/resize.h"
 #include "support/golden_digest.h"
 #include "support/golden_sample.h"
 
@@ -121,25 +121,28 @@ void RunStoreSingle(GoldenSample& sample, GoldenDigest& digest) {
 
 // Cycles follow one another without a reset, as in the dialogue: a faulting step keeps the
 // value of the cycle before, so each case also depends on the ones before it.
+ResizeValues heldValues;
+
 void RunResize(GoldenSample& sample, GoldenDigest& digest) {
+  ResizeValues& v = heldValues;
   const Extended width = sample.AnyEntry();
   const Extended height = sample.OneIn(10) ? Extended() : sample.AnyEntry();
   AddExtended(digest, width);
   AddExtended(digest, height);
   pendingFault = 0;
-  StoreEntry(originalWidth, width);
+  StoreEntry(v.originalWidth, width);
   digest.Add8(static_cast<std::uint8_t>(pendingFault));
   pendingFault = 0;
-  StoreEntry(originalHeight, height);
+  StoreEntry(v.originalHeight, height);
   digest.Add8(static_cast<std::uint8_t>(pendingFault));
   pendingFault = 0;
-  ComputeResize();
-  for (Single value :
-       {originalWidth, originalHeight, aspect, quarterAspect, targetWidth, targetHeight}) {
+  ComputeResize(v);
+  for (Single value : {v.originalWidth, v.originalHeight, v.aspect, v.quarterAspect, v.targetWidth,
+                       v.targetHeight}) {
     AddSingle(digest, value);
   }
   digest.Add8(static_cast<std::uint8_t>(pendingFault));
-  digest.Add8(ExceedsMaxLines() ? 1 : 0);
+  digest.Add8(ExceedsMaxLines(v) ? 1 : 0);
 }
 
 void RunFormatNumber(GoldenSample& sample, GoldenDigest& digest) {
@@ -193,7 +196,7 @@ TEST_P(GoldenVectors, DigestMatchesTheOneTakenOnX86) {
   const char* dumpDirectory = std::getenv("BRINDLEX_GOLDEN_DUMP");
   GoldenDigest digest(dumpDirectory ? std::string(dumpDirectory) + "/" + path.name + ".txt" : "");
   GoldenSample sample(path.seed);
-  ResetResizeValues();
+  heldValues = ResizeValues{};
   pendingFault = 0;
   for (std::uint64_t n = 0; n < path.cases; ++n) {
     path.runCase(sample, digest);

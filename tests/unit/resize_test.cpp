@@ -26,8 +26,12 @@ struct Held {
   Single originalWidth, originalHeight, aspect, quarterAspect, targetWidth, targetHeight;
 };
 
+// The values the cycles of a test share, as the dialogue's are shared by its cycles.
+ResizeValues values;
+
 Held Now() {
-  return {originalWidth, originalHeight, aspect, quarterAspect, targetWidth, targetHeight};
+  return {values.originalWidth, values.originalHeight, values.aspect,
+          values.quarterAspect, values.targetWidth,    values.targetHeight};
 }
 
 void ExpectHeld(const Held& expected, const std::string& where) {
@@ -54,16 +58,16 @@ Extended BeyondSingle() {
 }
 
 void RunCycle(Extended width, Extended height) {
-  StoreEntry(originalWidth, width);
-  StoreEntry(originalHeight, height);
-  ComputeResize();
+  StoreEntry(values.originalWidth, width);
+  StoreEntry(values.originalHeight, height);
+  ComputeResize(values);
 }
 
 class Resize : public ::testing::Test {
  protected:
   void SetUp() override {
     pendingFault = 0;
-    ResetResizeValues();
+    values = ResizeValues{};
   }
   void TearDown() override { pendingFault = 0; }
 };
@@ -93,7 +97,7 @@ TEST_F(Resize, WorkedExamples) {
     const std::string where = std::to_string(c.width) + " by " + std::to_string(c.height);
     RunCycle(Entry(c.width), Entry(c.height));
     ExpectHeld({c.width, c.height, S(c.aspect), S(c.quarterAspect), 145, c.targetHeight}, where);
-    EXPECT_EQ(ExceedsMaxLines(), c.warning) << where;
+    EXPECT_EQ(ExceedsMaxLines(values), c.warning) << where;
     EXPECT_EQ(pendingFault, 0) << where;
   }
 }
@@ -170,7 +174,7 @@ TEST_F(Resize, FaultsStoreNothingAndLaterStepsRunOnHeldValues) {
     RunCycle(c.width, c.height);
     ExpectHeld(c.first, std::string("first cycle, ") + c.name);
     EXPECT_EQ(pendingFault, c.errorNumber) << "first cycle, " << c.name;
-    EXPECT_FALSE(ExceedsMaxLines()) << "first cycle, " << c.name;
+    EXPECT_FALSE(ExceedsMaxLines(values)) << "first cycle, " << c.name;
 
     SetUp();
     RunCycle(Entry(640), Entry(480));
@@ -179,7 +183,7 @@ TEST_F(Resize, FaultsStoreNothingAndLaterStepsRunOnHeldValues) {
     ExpectHeld(c.later, std::string("after 640 by 480, ") + c.name);
     EXPECT_EQ(pendingFault, c.errorNumber) << "after 640 by 480, " << c.name;
     // The warning follows the height the earlier cycle left.
-    EXPECT_TRUE(ExceedsMaxLines()) << "after 640 by 480, " << c.name;
+    EXPECT_TRUE(ExceedsMaxLines(values)) << "after 640 by 480, " << c.name;
   }
 }
 
@@ -190,7 +194,7 @@ TEST_F(Resize, FirstRecordedFaultStays) {
   RunCycle(Entry(640), Entry(480));
   RunCycle(Entry(1), Entry(1e37f));
   EXPECT_EQ(pendingFault, DivisionByZeroError);
-  EXPECT_EQ(targetHeight, 434.0f);
+  EXPECT_EQ(values.targetHeight, 434.0f);
 }
 
 // The entry store: exact up to 16777216, nearest Single beyond it; overflow leaves the value.
@@ -216,8 +220,8 @@ TEST_F(Resize, ExceedsMaxLinesComparesExactly) {
       {S(0x43ACFFFF), false}, {0, false},  {-435, false},         {S(0x7F7FFFFF), true},
   };
   for (const auto& c : cases) {
-    targetHeight = c.height;
-    EXPECT_EQ(ExceedsMaxLines(), c.exceeds) << c.height;
+    values.targetHeight = c.height;
+    EXPECT_EQ(ExceedsMaxLines(values), c.exceeds) << c.height;
   }
 }
 
