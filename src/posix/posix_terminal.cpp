@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "posix/locale_charset.h"
 #include "posix/raw_mode.h"
 #include "posix/terminal_signals.h"
 
@@ -38,7 +39,18 @@ Size SizeOf(int fd) {
           window.ws_row != 0 ? window.ws_row : DefaultHeight};
 }
 
+// The locale is loaded only when its name does not say the character set.
 GlyphSet GlyphsOfLocale() {
+  const std::string_view name =
+      CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  switch (CharsetOfLocaleName(name)) {
+    case NamedCharset::Utf8:
+      return GlyphSet::Utf8;
+    case NamedCharset::Other:
+      return GlyphSet::Ascii;
+    case NamedCharset::Unnamed:
+      break;
+  }
   std::setlocale(LC_CTYPE, "");
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
 }
