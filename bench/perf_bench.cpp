@@ -32,6 +32,16 @@ using namespace brindlex::bench;
 
 constexpr int ExtraStartsPerRun = 4;
 
+// The release build, with the C++ runtime linked in, is held to tighter start-up and memory
+// targets than a build that loads the runtime's shared libraries.
+#ifdef BRINDLEX_SELF_CONTAINED
+constexpr double StartupRatioTarget = 1.3;
+constexpr double PeakKiBTarget = 2048;
+#else
+constexpr double StartupRatioTarget = 2;
+constexpr double PeakKiBTarget = 4096;
+#endif
+
 struct Options {
   std::string program = BRINDLEX_CALC_PATH;
   std::string floor = BRINDLEX_PERF_FLOOR_PATH;
@@ -353,10 +363,12 @@ int main(int argc, char** argv) {
       {"2 write calls, one cycle", calls, floorCalls, Number(flushPoints) + " flush points",
        "<= " + Number(flushPoints), calls <= flushPoints},
       {"3 start-up to the first prompt (ms)", startup, floorStartup, Number(floorStartup, 3),
-       "< " + Number(2 * floorStartup, 3), startup < 2 * floorStartup},
-      {"3 start-up, ratio to the floor program", startup / floorStartup, 1.0, "1", "< 2",
-       startup < 2 * floorStartup},
-      {"3 peak resident memory (KiB)", peak, floorPeak, Number(floorPeak), "< 4096", peak < 4096},
+       "< " + Number(StartupRatioTarget * floorStartup, 3),
+       startup < StartupRatioTarget * floorStartup},
+      {"3 start-up, ratio to the floor program", startup / floorStartup, 1.0, "1",
+       "< " + Number(StartupRatioTarget, 1), startup < StartupRatioTarget * floorStartup},
+      {"3 peak resident memory (KiB)", peak, floorPeak, Number(floorPeak),
+       "< " + Number(PeakKiBTarget), peak < PeakKiBTarget},
       {"4 key echo latency, median (ms)", echo, floorEcho, Number(floorEcho, 3), "< 0.2",
        echo < 0.2},
       {"4 key echo latency, 99th percentile (ms)", echo99, floorEcho99, Number(floorEcho99, 3), "-",
