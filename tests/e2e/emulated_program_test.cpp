@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/dialogue_screens.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "screen/renderer.h"
-#include "support/dialogue_oracle.h"
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/doubles/dialogue_oracle.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {

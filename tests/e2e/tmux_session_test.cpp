@@ -1,7 +1,7 @@
 // The harness itself: what the end-to-end tests read back from tmux must be what the pane's
 // command did, or their checks prove nothing.
 
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 #include <gtest/gtest.h>
 

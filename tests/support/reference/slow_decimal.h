@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "numeric/extended.h"
-#include "support/big_unsigned.h"
+#include "support/reference/big_unsigned.h"
 
 namespace brindlex::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 

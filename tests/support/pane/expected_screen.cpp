@@ -1,4 +1,4 @@
-#include "support/expected_screen.h"
+#include "support/pane/expected_screen.h"
 
 #include <sstream>
 #include <thread>

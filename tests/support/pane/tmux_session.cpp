@@ -1,4 +1,4 @@
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/run_process.h"
+#include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 namespace {

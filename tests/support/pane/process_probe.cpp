@@ -1,4 +1,4 @@
-#include "support/process_probe.h"
+#include "support/pane/process_probe.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "support/dialogue_screens.h"
+#include "support/pane/dialogue_screens.h"
 
 namespace brindlex::testing {
 

@@ -1,4 +1,4 @@
-#include "support/pane_steps.h"
+#include "support/pane/pane_steps.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "support/dialogue_screens.h"
+#include "support/pane/dialogue_screens.h"
 
 namespace brindlex::testing {
 namespace {
