@@ -71,15 +71,14 @@ class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase
 TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
   const auto& [ending, phase] = GetParam();
   TmuxSession session({Calculator});
-  ExpectedScreen shown = ReachPhase(session, phase);
+  const ExpectedScreen shown = ReachPhase(session, phase);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
   ASSERT_EQ(kill(pid, ending.signal), 0);
   ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
   EXPECT_TRUE(ProcessGone(pid));
-  shown.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, shown), "");
+  EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,14 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
 // starting again.
 TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   TmuxSession session({Calculator});
-  ExpectedScreen shown = ReachPhase(session, Phase::Answer);
+  const ExpectedScreen shown = ReachPhase(session, Phase::Answer);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
   ASSERT_EQ(kill(pid, SIGINT), 0);
   session.SendText("y");
   ASSERT_EQ(EndMismatch(session, 0), "");
-  shown.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, shown), "");
+  EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
 // Stopped during the entry (as by Ctrl+Z under a job-control shell) the program gives the
@@ -142,9 +140,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 
   session.Resize(100, 30);
   session.SendText("0");
-  ExpectedScreen grown = PaneScreen({"", TitleRow, "", WidthRow + " 640"}, 4, 28, true);
-  grown.rows.resize(30);
-  ASSERT_EQ(AwaitShown(session, grown), "");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
 
   session.Resize(40, 10);
   session.SendText("\r4");

@@ -124,7 +124,7 @@ TEST(HostileInputTest, GarbageIntoTheEntryShowsWhatTheModelHolds) {
 
   // A lone Esc (nothing follows it for a while) erases the whole entry.
   session.SendBytes("\x1b");
-  ASSERT_EQ(AwaitShown(session, PaneScreen({"", TitleRow, "", WidthRow}, 4, 25, true)), "");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
   session.SendText("640\r480\r");
   EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
 }
@@ -136,7 +136,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   ASSERT_FALSE(oracle.ended);
   const ExpectedScreen view = PaneViewOf(oracle.screen);
   const ExpectedScreen question = ResultOf640By480();
-  ASSERT_EQ(view.rows, question.rows);
+  ASSERT_EQ(view.rows, PaneRows(question));
   ASSERT_EQ(view.cursorRow, question.cursorRow);
   ASSERT_EQ(view.cursorColumn, question.cursorColumn);
 
@@ -147,9 +147,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   session.Paste(garbage);
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0), "");
-  ExpectedScreen ended = ResultOf640By480();
-  ended.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, ended), "");
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480())), "");
 }
 
 // Sequences that would make a terminal clear its screen or answer into the input, typed into

@@ -68,14 +68,13 @@ TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
   ASSERT_EQ(TypeTheCycle(session), "");
   // The answer wait: the cursor hidden at column 1 below the question, every cell in the output
   // colour.
-  ExpectedScreen screen = ResultOf640By480();
+  const ExpectedScreen screen = ResultOf640By480();
   EXPECT_EQ(Mismatch(session, screen), "");
 
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0), "");
   // Nothing more written, the cursor shown where it stood.
-  screen.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, screen), "");
+  EXPECT_EQ(Mismatch(session, Ended(screen)), "");
 }
 
 }  // namespace

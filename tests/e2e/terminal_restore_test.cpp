@@ -112,8 +112,7 @@ TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
 
   ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
   ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
-  model.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, model), "");
+  EXPECT_EQ(Mismatch(session, Ended(model)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest,
