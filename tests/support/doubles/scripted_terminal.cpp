@@ -38,7 +38,6 @@ void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
 
 void ScriptedTerminal::Present(const ConsoleScreen& screen) {
   shown_ = screen;
-  ++presents_;
 }
 
 void ScriptedTerminal::End(int status) {
