@@ -179,18 +179,13 @@ TEST(HostileInputTest, TypedTerminalCommandsNeverReachTheTerminal) {
   ASSERT_EQ(model.rows[1], TitleRow);
   ASSERT_EQ(AwaitShown(session, model), "");
 
-  // Ended by the break key, the program sends its leave sequence last; then the copy of its
-  // output is complete.
+  // Ended by the break key, the program sends its leave sequence last; once the copy of its
+  // output holds that, the copy is complete.
   session.SendBytes("\x1c");
   ASSERT_TRUE(session.WaitForExit());
-  const std::string leave = LeaveSequence();
-  ASSERT_TRUE(session.WaitForFile("output"));
-  for (int tries = 0; tries < 500 && session.ReadFile("output").find(leave) == std::string::npos;
-       ++tries) {
-    ASSERT_TRUE(session.WaitForFile("output", std::chrono::milliseconds(10)));
-  }
+  ASSERT_TRUE(session.WaitForFileHolding("output", LeaveSequence()))
+      << "the copy of the output never held the leave sequence";
   const std::string output = session.ReadFile("output");
-  ASSERT_NE(output.find(leave), std::string::npos);
   for (const Request& request : requests) {
     EXPECT_EQ(output.find(request.bytes), std::string::npos) << request.name << " was sent";
   }

@@ -121,5 +121,18 @@ TEST(TmuxSessionTest, StandardOutputCanGoToAFile) {
   EXPECT_EQ(session.Screen().find("to-file"), std::string::npos);
 }
 
+// The copy of the output exists from the moment it is started and grows as the command writes:
+// waiting for it means waiting for what it must hold.
+TEST(TmuxSessionTest, RecordedOutputIsWaitedForUntilItHoldsTheText) {
+  TmuxSession session(Shell("read go; echo early; sleep 0.3; echo late-text; sleep 30"));
+  session.RecordOutput("output");
+  session.SendText("\r");
+  ASSERT_TRUE(session.WaitForFileHolding("output", "late-text"));
+  const std::string output = session.ReadFile("output");
+  EXPECT_NE(output.find("early"), std::string::npos) << output;
+  EXPECT_NE(output.find("late-text"), std::string::npos) << output;
+  EXPECT_FALSE(session.WaitForFileHolding("output", "never written", std::chrono::milliseconds(100)));
+}
+
 }  // namespace
 }  // namespace brindlex::testing

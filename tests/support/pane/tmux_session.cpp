@@ -271,6 +271,11 @@ bool TmuxSession::WaitForFile(std::string_view name, std::chrono::milliseconds t
   return PollUntil(timeout, [&] { return stat(PathOf(name).c_str(), &status) == 0; });
 }
 
+bool TmuxSession::WaitForFileHolding(std::string_view name, std::string_view text,
+                                     std::chrono::milliseconds timeout) const {
+  return PollUntil(timeout, [&] { return ReadFile(name).find(text) != std::string::npos; });
+}
+
 std::optional<int> TmuxSession::ExitStatus() const {
   const std::string status = ReadFile("status");
   if (status.empty()) return std::nullopt;
@@ -293,10 +298,6 @@ std::string TmuxSession::SettingsBefore() const {
 
 std::string TmuxSession::SettingsAfter() const {
   return Trimmed(ReadFile("after"));
-}
-
-std::string TmuxSession::SettingsNow() const {
-  return Trimmed(RunProcess({"stty", "-F", PaneTty(), "-g"}).output);
 }
 
 std::string TmuxSession::PaneTty() const {
