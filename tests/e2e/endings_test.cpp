@@ -9,7 +9,7 @@
 
 #include <chrono>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,9 +156,10 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};
 
 // The terminal goes away (the tmux server, and with it the pane, is killed) while the program
-// waits: it ends within a second, as by a hang-up, also when SIGHUP is ignored and only the
-// terminal itself can tell. While it waited it used no processor time.
-TEST_P(TerminalGoneTest, EndsPromptlyAndWaitedWithoutProcessorTime) {
+// waits: it ends, as by a hang-up, also when SIGHUP is ignored and only the terminal itself can
+// tell. Until then it slept: nothing woke it while nothing happened. How soon it ends and what
+// its waits cost are figures of bench/ending_bench.
+TEST_P(TerminalGoneTest, EndsAndSleptUntilThen) {
   const auto& [phase, hangUpIgnored] = GetParam();
   TmuxSession session(
       {"sh", "-c", hangUpIgnored ? "trap '' HUP; exec \"$0\"" : "exec \"$0\"", Calculator});
@@ -166,27 +167,16 @@ TEST_P(TerminalGoneTest, EndsPromptlyAndWaitedWithoutProcessorTime) {
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
-  const std::optional<long> ticksBefore = ProcessorTicks(pid);
-  // A program that spun would use the whole of this time; a clock tick is 10 ms.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::optional<long> ticksAfter = ProcessorTicks(pid);
-  ASSERT_TRUE(ticksBefore && ticksAfter);
-  EXPECT_LE(*ticksAfter - *ticksBefore, 1) << "ticks used while waiting";
+  ASSERT_TRUE(AwaitAsleep(pid));
+  const std::optional<long> wokenBefore = TimesWoken(pid);
+  // Long enough for any timer a waiting program might set to come round.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::optional<long> wokenAfter = TimesWoken(pid);
+  ASSERT_TRUE(wokenBefore && wokenAfter);
+  EXPECT_EQ(*wokenAfter, *wokenBefore) << "woken while it waited";
 
-  const auto killed = std::chrono::steady_clock::now();
   session.CloseTerminal();
-  bool gone = false;
-  while (!gone && std::chrono::steady_clock::now() - killed < std::chrono::seconds(1)) {
-    gone = ProcessGone(pid);
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - killed);
-  EXPECT_TRUE(gone) << "still there a second after the terminal went away";
-  RecordProperty("ended_after_us", static_cast<int>(took.count()));
-  RecordProperty("ticks_while_waiting", static_cast<int>(*ticksAfter - *ticksBefore));
-  std::cout << "ended " << took.count() / 1000.0 << " ms after the terminal went away; "
-            << *ticksAfter - *ticksBefore << " ticks while waiting 300 ms\n";
+  EXPECT_TRUE(AwaitProcessGone(pid)) << "still there after the terminal went away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, TerminalGoneTest,

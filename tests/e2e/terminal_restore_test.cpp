@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
@@ -195,12 +194,7 @@ TEST(HangUpTest, EndsWhenTheTerminalGoesAway) {
   ASSERT_EQ(AwaitShown(session, ReadDriverScreen(session, 1)), "");
   const int pid = session.ProgramPid();
   session.CloseTerminal();
-  bool ended = ProcessGone(pid);
-  for (int tries = 0; tries < 500 && !ended; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ended = ProcessGone(pid);
-  }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(AwaitProcessGone(pid));
   EXPECT_EQ(session.ReadFile("errors"), "");
 }
 

@@ -1,41 +1,86 @@
 #include "support/pane/process_probe.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace brindlex::testing {
 namespace {
 
-// The fields of /proc/<pid>/stat after the command name, which may itself hold blanks and
-// parentheses: field 3 (the state) comes first.
-std::optional<std::istringstream> StatFields(int pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+constexpr std::chrono::milliseconds PollInterval(2);
+
+std::string ProcFolder(int pid) {
+  return "/proc/" + std::to_string(pid);
+}
+
+// The process state, field 3 of /proc/<pid>/stat, which follows the command name; that name
+// may itself hold blanks and parentheses. Empty once the process is gone.
+std::string StateOf(int pid) {
+  std::ifstream file(ProcFolder(pid) + "/stat");
   std::string line;
-  if (!std::getline(file, line)) return std::nullopt;
+  if (!std::getline(file, line)) return {};
   const std::size_t nameEnd = line.rfind(')');
-  if (nameEnd == std::string::npos) return std::nullopt;
-  return std::istringstream(line.substr(nameEnd + 1));
+  if (nameEnd == std::string::npos) return {};
+  std::istringstream fields(line.substr(nameEnd + 1));
+  std::string state;
+  fields >> state;
+  return state;
+}
+
+// The number after `label` in a /proc status file; nothing when the line is missing.
+std::optional<long> StatusField(const std::filesystem::path& status, std::string_view label) {
+  std::ifstream file(status);
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(label, 0) == 0) return std::stol(line.substr(label.size()));
+  }
+  return std::nullopt;
+}
+
+template <class Condition>
+bool PollUntil(std::chrono::milliseconds timeout, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(PollInterval);
+  }
 }
 
 }  // namespace
 
 bool ProcessGone(int pid) {
-  std::optional<std::istringstream> fields = StatFields(pid);
-  std::string state;
-  return !fields || !(*fields >> state) || state == "Z" || state == "X";
+  const std::string state = StateOf(pid);
+  return state.empty() || state == "Z" || state == "X";
 }
 
-std::optional<long> ProcessorTicks(int pid) {
-  std::optional<std::istringstream> fields = StatFields(pid);
-  if (!fields) return std::nullopt;
-  // Fields 3..13 come before utime (14) and stime (15).
-  std::string skipped;
-  for (int field = 3; field <= 13; ++field) *fields >> skipped;
-  long user = 0;
-  long system = 0;
-  if (!(*fields >> user >> system)) return std::nullopt;
-  return user + system;
+bool AwaitProcessGone(int pid, std::chrono::milliseconds timeout) {
+  return PollUntil(timeout, [&] { return ProcessGone(pid); });
+}
+
+bool AwaitAsleep(int pid, std::chrono::milliseconds timeout) {
+  bool asleep = false;
+  PollUntil(timeout, [&] {
+    asleep = StateOf(pid) == "S";
+    return asleep || ProcessGone(pid);
+  });
+  return asleep;
+}
+
+std::optional<long> TimesWoken(int pid) {
+  std::error_code failure;
+  std::filesystem::directory_iterator tasks(ProcFolder(pid) + "/task", failure);
+  if (failure) return std::nullopt;
+  long woken = 0;
+  for (const std::filesystem::directory_entry& task : tasks) {
+    const std::filesystem::path status = task.path() / "status";
+    const std::optional<long> voluntary = StatusField(status, "voluntary_ctxt_switches:");
+    const std::optional<long> involuntary = StatusField(status, "nonvoluntary_ctxt_switches:");
+    if (!voluntary || !involuntary) return std::nullopt;
+    woken += *voluntary + *involuntary;
+  }
+  return woken;
 }
 
 }  // namespace brindlex::testing
