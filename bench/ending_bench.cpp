@@ -16,12 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_run.h"
 #include "bench/cycle_screen.h"
 #include "bench/pty_session.h"
 
@@ -33,12 +33,6 @@ using namespace brindlex::bench;
 constexpr milliseconds EndLimit(5000);
 // How often the end is looked for: the resolution of the time to end.
 constexpr std::chrono::microseconds EndPoll(50);
-
-struct Options {
-  std::string program = BRINDLEX_CALC_PATH;
-  int runs = 15;
-  int waitMilliseconds = 300;
-};
 
 enum class Wait { Entry, Answer };
 
@@ -53,12 +47,6 @@ struct RunFigures {
   double endMs = 0;    // from the close of the terminal to the end
   std::string how;     // how it ended
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 std::string HowItEnded(int status) {
   if (WIFSIGNALED(status)) {
@@ -89,7 +77,7 @@ void ReachWait(PtySession& session, Wait wait) {
   session.Settle(milliseconds(20), milliseconds(1000));
 }
 
-RunFigures Run(const Options& options, const Case& ending) {
+RunFigures Run(const RunOptions& options, const Case& ending) {
   PtySession session(options.program, ending.hangUpIgnored);
   ReachWait(session, ending.wait);
 
@@ -111,29 +99,12 @@ RunFigures Run(const Options& options, const Case& ending) {
   return figures;
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
-    const bool hasValue = index + 1 < argc;
-    if (argument == "--runs" && hasValue) {
-      options.runs = std::max(1, std::atoi(argv[++index]));
-    } else if (argument == "--wait" && hasValue) {
-      options.waitMilliseconds = std::max(100, static_cast<int>(std::atof(argv[++index]) * 1000));
-    } else if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "usage: ending_bench [PROGRAM] [--runs N] [--wait SECONDS]\n");
-      std::exit(2);
-    } else {
-      options.program = argument;
-    }
-  }
-  return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseOptions(argc, argv);
+  const RunOptions options =
+      ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 15, 300, 0},
+                      "ending_bench [PROGRAM] [--runs N] [--wait SECONDS]");
   std::printf("program: %s\nmedians over %d runs of each case; waits of %.1f s; the end looked"
               " for every %lld us\n\n",
               options.program.c_str(), options.runs, options.waitMilliseconds / 1000.0,

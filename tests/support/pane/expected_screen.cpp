@@ -1,7 +1,8 @@
 #include "support/pane/expected_screen.h"
 
 #include <sstream>
-#include <thread>
+
+#include "support/pane/poll_until.h"
 
 namespace brindlex::testing {
 
@@ -64,12 +65,12 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
 
 std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
                        std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    std::string mismatch = Mismatch(session, model);
-    if (mismatch.empty() || std::chrono::steady_clock::now() >= deadline) return mismatch;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::string mismatch;
+  PollUntil(timeout, [&] {
+    mismatch = Mismatch(session, model);
+    return mismatch.empty();
+  });
+  return mismatch;
 }
 
 }  // namespace brindlex::testing

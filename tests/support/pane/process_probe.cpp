@@ -4,11 +4,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+
+#include "support/pane/poll_until.h"
 
 namespace brindlex::testing {
 namespace {
 
+// A process ends or falls asleep within microseconds: look often.
 constexpr std::chrono::milliseconds PollInterval(2);
 
 std::string ProcFolder(int pid) {
@@ -38,16 +40,6 @@ std::optional<long> StatusField(const std::filesystem::path& status, std::string
   return std::nullopt;
 }
 
-template <class Condition>
-bool PollUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(PollInterval);
-  }
-}
-
 }  // namespace
 
 bool ProcessGone(int pid) {
@@ -56,15 +48,18 @@ bool ProcessGone(int pid) {
 }
 
 bool AwaitProcessGone(int pid, std::chrono::milliseconds timeout) {
-  return PollUntil(timeout, [&] { return ProcessGone(pid); });
+  return PollUntil(timeout, [&] { return ProcessGone(pid); }, PollInterval);
 }
 
 bool AwaitAsleep(int pid, std::chrono::milliseconds timeout) {
   bool asleep = false;
-  PollUntil(timeout, [&] {
-    asleep = StateOf(pid) == "S";
-    return asleep || ProcessGone(pid);
-  });
+  PollUntil(
+      timeout,
+      [&] {
+        asleep = StateOf(pid) == "S";
+        return asleep || ProcessGone(pid);
+      },
+      PollInterval);
   return asleep;
 }
 

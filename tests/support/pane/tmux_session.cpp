@@ -9,14 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
+#include "support/pane/poll_until.h"
 #include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 namespace {
-
-constexpr std::chrono::milliseconds PollInterval(20);
 
 // One session, one window, one pane, all of the given size, and nothing else on the screen (no
 // status line).
@@ -58,16 +56,6 @@ std::string MakeFolder() {
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
   return text;
-}
-
-template <typename Condition>
-bool PollUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(PollInterval);
-  }
 }
 
 }  // namespace
