@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,18 +102,18 @@ RunFigures Run(const RunOptions& options, const Case& ending) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const RunOptions options =
-      ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 15, 300, 0},
-                      "ending_bench [PROGRAM] [--runs N] [--wait SECONDS]");
-  std::printf("program: %s\nmedians over %d runs of each case; waits of %.1f s; the end looked"
-              " for every %lld us\n\n",
-              options.program.c_str(), options.runs, options.waitMilliseconds / 1000.0,
-              static_cast<long long>(EndPoll.count()));
-  std::printf("%-14s %-10s %12s %12s %12s %12s  %s\n", "wait", "SIGHUP", "ms cpu / s",
-              "wakes / s", "end ms (med)", "end ms (max)", "ended");
+  const RunOptions options = ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 15, 300, 0},
+                                             "ending_bench [PROGRAM] [--runs N] [--wait SECONDS]");
+  std::printf(
+      "program: %s\nmedians over %d runs of each case; waits of %.1f s; the end looked"
+      " for every %lld us\n\n",
+      options.program.c_str(), options.runs, options.waitMilliseconds / 1000.0,
+      static_cast<long long>(EndPoll.count()));
+  std::printf("%-14s %-10s %12s %12s %12s %12s  %s\n", "wait", "SIGHUP", "ms cpu / s", "wakes / s",
+              "end ms (med)", "end ms (max)", "ended");
 
-  const Case cases[] = {{Wait::Entry, false}, {Wait::Entry, true}, {Wait::Answer, false},
-                        {Wait::Answer, true}};
+  const Case cases[] = {
+      {Wait::Entry, false}, {Wait::Entry, true}, {Wait::Answer, false}, {Wait::Answer, true}};
   for (const Case& ending : cases) {
     std::vector<double> cpu, wakeups, endMs;
     std::string how;

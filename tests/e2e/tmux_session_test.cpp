@@ -131,7 +131,8 @@ TEST(TmuxSessionTest, RecordedOutputIsWaitedForUntilItHoldsTheText) {
   const std::string output = session.ReadFile("output");
   EXPECT_NE(output.find("early"), std::string::npos) << output;
   EXPECT_NE(output.find("late-text"), std::string::npos) << output;
-  EXPECT_FALSE(session.WaitForFileHolding("output", "never written", std::chrono::milliseconds(100)));
+  EXPECT_FALSE(
+      session.WaitForFileHolding("output", "never written", std::chrono::milliseconds(100)));
 }
 
 }  // namespace

@@ -9,35 +9,23 @@ namespace brindlex::layout {
 namespace {
 
 // The C++20 headers, and the C++23 ones a newer compiler may offer.
+// clang-format off
 constexpr std::string_view StandardHeaders[] = {
-    "algorithm",     "any",           "array",          "atomic",
-    "barrier",       "bit",           "bitset",         "cassert",
-    "cctype",        "cerrno",        "cfenv",          "cfloat",
-    "charconv",      "chrono",        "cinttypes",      "climits",
-    "clocale",       "cmath",         "codecvt",        "compare",
-    "complex",       "concepts",      "condition_variable", "coroutine",
-    "csetjmp",       "csignal",       "cstdarg",        "cstddef",
-    "cstdint",       "cstdio",        "cstdlib",        "cstring",
-    "ctime",         "cuchar",        "cwchar",         "cwctype",
-    "deque",         "exception",     "execution",      "expected",
-    "filesystem",    "flat_map",      "flat_set",       "format",
-    "forward_list",  "fstream",       "functional",     "future",
-    "generator",     "initializer_list", "iomanip",     "ios",
-    "iosfwd",        "iostream",      "istream",        "iterator",
-    "latch",         "limits",        "list",           "locale",
-    "map",           "mdspan",        "memory",         "memory_resource",
-    "mutex",         "new",           "numbers",        "numeric",
-    "optional",      "ostream",       "print",          "queue",
-    "random",        "ranges",        "ratio",          "regex",
-    "scoped_allocator", "semaphore",  "set",            "shared_mutex",
-    "source_location", "span",        "spanstream",     "sstream",
-    "stack",         "stacktrace",    "stdexcept",      "stdfloat",
-    "stop_token",    "streambuf",     "string",         "string_view",
-    "syncstream",    "system_error",  "thread",         "tuple",
-    "type_traits",   "typeindex",     "typeinfo",       "unordered_map",
-    "unordered_set", "utility",       "valarray",       "variant",
-    "vector",        "version",
-};
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype",
+    "cerrno", "cfenv", "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath",
+    "codecvt", "compare", "complex", "concepts", "condition_variable", "coroutine", "csetjmp",
+    "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar",
+    "cwchar", "cwctype", "deque", "exception", "execution", "expected", "filesystem", "flat_map",
+    "flat_set", "format", "forward_list", "fstream", "functional", "future", "generator",
+    "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator", "latch",
+    "limits", "list", "locale", "map", "mdspan", "memory", "memory_resource", "mutex", "new",
+    "numbers", "numeric", "optional", "ostream", "print", "queue", "random", "ranges", "ratio",
+    "regex", "scoped_allocator", "semaphore", "set", "shared_mutex", "source_location", "span",
+    "spanstream", "sstream", "stack", "stacktrace", "stdexcept", "stdfloat", "stop_token",
+    "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple",
+    "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility",
+    "valarray", "variant", "vector", "version"};
+// clang-format on
 
 bool IsSourceFile(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
@@ -101,7 +89,8 @@ void CheckFolder(const std::filesystem::path& root, const std::vector<Layer>& la
     const std::string name = file.lexically_relative(root).generic_string();
     for (const Include& include : IncludesOf(ReadWhole(file))) {
       const std::string why = Violation(layers, layer, include);
-      if (!why.empty()) violations.push_back(name + ":" + std::to_string(include.line) + ": " + why);
+      if (!why.empty())
+        violations.push_back(name + ":" + std::to_string(include.line) + ": " + why);
     }
   }
 }

@@ -40,8 +40,7 @@ struct Layer {
 const std::vector<Layer>& Layers();
 
 // Why `include`, written in a file of `layer`, crosses the layering; empty when it does not.
-std::string Violation(const std::vector<Layer>& layers, const Layer& layer,
-                      const Include& include);
+std::string Violation(const std::vector<Layer>& layers, const Layer& layer, const Include& include);
 
 // Every crossing in the sources of the tree at `root`, as "path:line: reason"; every layer
 // folder that is missing or holds no sources; and whatever else stands in a folder that holds

@@ -48,7 +48,8 @@ bool ProcessGone(int pid) {
 }
 
 bool AwaitProcessGone(int pid, std::chrono::milliseconds timeout) {
-  return PollUntil(timeout, [&] { return ProcessGone(pid); }, PollInterval);
+  return PollUntil(
+      timeout, [&] { return ProcessGone(pid); }, PollInterval);
 }
 
 bool AwaitAsleep(int pid, std::chrono::milliseconds timeout) {

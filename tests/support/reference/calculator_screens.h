@@ -67,8 +67,8 @@ inline ExpectedScreen AtHeightPrompt(std::string_view width, std::string_view ty
 // the question; the cursor (hidden) at column 1 below the question, on row 17.
 inline ExpectedScreen ResultOf640By480() {
   ExpectedScreen screen = AtHeightPrompt("640", "480");
-  AppendRows(screen, {"", WarningText, "", ResultOf640By480Text, "", MirrorText, "", RenameText,
-                      "", "", QuestionText, ""});
+  AppendRows(screen, {"", WarningText, "", ResultOf640By480Text, "", MirrorText, "", RenameText, "",
+                      "", QuestionText, ""});
   screen.cursorRow = 17;
   screen.cursorColumn = 1;
   screen.cursorVisible = false;
