@@ -31,7 +31,7 @@ bool EraseLast() {
 }
 
 bool IsErase(KeyCode key) {
-  return key.character == BackspaceCharacter || (key.character == 0 && key.scan == LeftScan);
+  return key.character == BackspaceCharacter || (key.character == 0 && key.scan == scan::Left);
 }
 
 }  // namespace
