@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "posix/posix_terminal.h"
 #include "dialogue/dialogue.h"
 
@@ -17,6 +16,5 @@ int main() {
     return 1;
   }
   brindlex::StartConsole(*terminal);
-  brindlex::StartKeyboard();
   brindlex::RunDialogue();
 }
