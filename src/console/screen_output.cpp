@@ -8,10 +8,10 @@ ConsoleScreen& Screen() { return consoleSession.screen; }
 
 void PresentScreen() { consoleSession.terminal->Present(consoleSession.screen); }
 
-void ClearScreen() { ClearScreen(consoleSession.screen); }
+void ClearScreen() { BlankScreen(consoleSession.screen); }
 
-void EndLine() { EndLine(consoleSession.screen); }
+void EndLine() { EndRow(consoleSession.screen); }
 
-void PlaceText(const Text& text) { PlaceText(consoleSession.screen, text); }
+void PlaceText(const Text& text) { PlaceCharacters(consoleSession.screen, text); }
 
 }  // namespace brindlex
