@@ -2,6 +2,7 @@
 // sound for a waterfall display.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -10,7 +11,7 @@
 
 int main() {
   std::string failure;
-  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  const std::unique_ptr<brindlex::PosixTerminal> terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   const int sequences = std::stoi(argv[3]);
 
   std::string failure;
-  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  const std::unique_ptr<brindlex::PosixTerminal> terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "render_driver: needs a terminal (%s)\n", failure.c_str());
     return 1;
