@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,8 +26,12 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int AsyncSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 // Every signal that gets a handler, and the dispositions they had before, put back when the
 // terminal cannot be taken over after all.
-constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
-                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr auto HandledSignals = [] {
+  std::array<int, std::size(AsyncSignals) + std::size(CrashSignals)> all{};
+  std::copy(std::begin(CrashSignals), std::end(CrashSignals),
+            std::copy(std::begin(AsyncSignals), std::end(AsyncSignals), all.begin()));
+  return all;
+}();
 struct sigaction previousActions[std::size(HandledSignals)];
 stack_t previousStack{};
 
