@@ -6,8 +6,8 @@
 
 namespace brindlex {
 
-// Takes in what the terminal has delivered first, so that a key typed a moment ago counts;
-// takes nothing out.
+// True when a key waits; takes nothing out. What the terminal has delivered is taken in first,
+// so that a key typed a moment ago counts.
 bool KeyReady();
 
 // The next key, waiting for one without using the processor. A break request ends the program
