@@ -2,7 +2,6 @@
 // sound for a waterfall display.
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -11,7 +10,7 @@
 
 int main() {
   std::string failure;
-  const std::unique_ptr<brindlex::PosixTerminal> terminal = brindlex::PosixTerminal::Open(failure);
+  const auto terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;

@@ -44,12 +44,13 @@ std::size_t leaveLength = 0;
 int wakeReadFd = -1;
 int wakeWriteFd = -1;
 // Set while the program's settings are (or are about to be) in force: whoever clears it gives
-// the terminal back, so that happens once however the endings overlap.
-std::atomic<bool> takenOver{false};
+// the terminal back, so that happens once however the endings overlap. An int, as word-sized
+// atomics are lock-free on every target, byte-sized ones not on all.
+std::atomic<int> takenOver{0};
 volatile std::sig_atomic_t continued = 0;
 alignas(16) char crashStack[64 * 1024];
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the handlers claim takenOver");
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
 
 void WriteFully(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -78,8 +79,8 @@ void Wake() {
 // Marked before the switch: an ending that comes in between gives back a terminal that may
 // already be in raw mode, rather than leave it so.
 void EnterProgramMode() {
-  takenOver.store(true);
-  if (!SetModes(programModes)) takenOver.store(false);
+  takenOver.store(1);
+  if (!SetModes(programModes)) takenOver.store(0);
 }
 
 // Raw mode again and a repaint at the next frame; the wait wakes so that it happens at once.
@@ -240,7 +241,7 @@ bool TakeOverTerminal(int fd, const termios& found, const termios& program,
   EnterProgramMode();
   // Whatever way the process leaves, the terminal goes back; GiveBackTerminal does it once. The
   // hook comes last, as it cannot be taken back.
-  if (!takenOver.load() || std::atexit(GiveBackTerminal) != 0) {
+  if (takenOver.load() == 0 || std::atexit(GiveBackTerminal) != 0) {
     GiveBackTerminal();
     RestoreHandlers();
     CloseWakePipe();
@@ -250,7 +251,7 @@ bool TakeOverTerminal(int fd, const termios& found, const termios& program,
 }
 
 void GiveBackTerminal() {
-  if (!takenOver.exchange(false)) return;
+  if (takenOver.exchange(0) == 0) return;
   WriteFully(terminalFd, leaveBytes, leaveLength);
   SetModes(foundModes);
 }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -131,7 +130,7 @@ int main(int argc, char** argv) {
   const int sequences = std::stoi(argv[3]);
 
   std::string failure;
-  const std::unique_ptr<brindlex::PosixTerminal> terminal = brindlex::PosixTerminal::Open(failure);
+  const auto terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "render_driver: needs a terminal (%s)\n", failure.c_str());
     return 1;
