@@ -7,13 +7,18 @@
 
 namespace brindlex {
 
+// Field by field, in the order of ConsoleSession: a field added there gets its start here. (A
+// fresh ConsoleSession assigned whole costs a kilobyte of code and a resident page more.)
 void StartConsole(Terminal& terminal) {
-  consoleSession = ConsoleSession();
   consoleSession.terminal = &terminal;
   // The first thing the dialogue does is clear the screen, so the model starts blank with the
   // cursor at the top left; nothing is sent to the terminal until the first flush point.
   consoleSession.screen = MakeScreen(terminal.Width(), terminal.Height());
+  consoleSession.keyQueue.clear();
   consoleSession.decoder = KeyDecoder(terminal.EraseCharacter(), terminal.EscTabIsShiftTab());
+  consoleSession.decoded.clear();
+  consoleSession.entryLine.clear();
+  consoleSession.pendingFault = 0;
   breakRequested.store(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The console's state for one run of the program: everything the console services keep from one
-// call to the next, in one place, reset as a whole by StartConsole (console.h). Only the
+// call to the next, in one place, every field reset by StartConsole (console.h). Only the
 // console's own sources reach into it; the rest of the program and the tests see it through the
 // services. The break request stands apart (break_request.h): signal handlers write it.
 
