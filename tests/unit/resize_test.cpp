@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/pending_fault.h"
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex {
 namespace {
