@@ -63,7 +63,7 @@ TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
   EXPECT_EQ(terminal_.Shown().cursorRow, 2);
   EXPECT_EQ(terminal_.Shown().cursorColumn, 25);
   EXPECT_TRUE(terminal_.Shown().cursorVisible);
-  EXPECT_EQ(pendingFault, 0) << "the report takes the fault";
+  EXPECT_EQ(PendingFault(), 0) << "the report takes the fault";
 }
 
 TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {
