@@ -51,7 +51,8 @@ void WaitForKeys() {
 void StartKeyboard() {
   keyQueue.clear();
   decoded.clear();
-  decoder.emplace(ConsoleTerminal().EraseCharacter(), ConsoleTerminal().EscTabIsShiftTab());
+  const Terminal& terminal = ConsoleTerminal();
+  decoder.emplace(terminal.EraseCharacter(), terminal.EscTabIsShiftTab(), terminal.TerminalKeys());
 }
 
 void TakeInput() {

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "screen/renderer.h"
 #include "console/terminal.h"
+#include "posix/terminal_capabilities.h"
+#include "screen/renderer.h"
 
 namespace brindlex {
 
@@ -32,12 +33,14 @@ class PosixTerminal final : public Terminal {
   [[noreturn]] void End(int status) override;
   unsigned char EraseCharacter() const override { return eraseCharacter_; }
   bool EscTabIsShiftTab() const override { return linuxConsole_; }
+  DeclaredKeys TerminalKeys() const override { return keys_; }
 
   // How codes outside printable ASCII are drawn, chosen from the locale's character set.
   GlyphSet Glyphs() const { return glyphs_; }
 
  private:
-  PosixTerminal(int fd, int width, int height, GlyphSet glyphs, unsigned char eraseCharacter);
+  PosixTerminal(int fd, int width, int height, GlyphSet glyphs, unsigned char eraseCharacter,
+                TerminalCapabilities capabilities);
   void Send(const std::string& bytes);
   // The terminal is gone: the process ends by SIGHUP, writing nothing anywhere.
   [[noreturn]] void HangUp();
@@ -52,6 +55,7 @@ class PosixTerminal final : public Terminal {
   GlyphSet glyphs_;
   unsigned char eraseCharacter_;
   bool linuxConsole_ = false;  // TERM=linux, read once at the start
+  DeclaredKeys keys_;
   Renderer renderer_;
   bool entered_ = false;  // EnterSequence sent (again after every continue)
 };

@@ -1,0 +1,189 @@
+// The program in terminals of other kinds than a plain tmux pane: GNU screen and others without
+// background-colour erase, st's key dialect, and a terminal that only its terminfo description
+// makes known.
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_screens.h"
+#include "support/expected_screen.h"
+#include "support/pane_steps.h"
+#include "support/run_process.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string Calculator = BRINDLEX_CALC_PATH;
+constexpr int Width = 80;
+constexpr int Height = 25;
+
+// Empty when every cell of the pane, blank or not, is light grey on black with no other
+// attribute. A cell that tmux does not report was erased by the terminal or never drawn, so its
+// colours are the terminal's own, and it counts as wrong.
+std::string EveryCellMismatch(const TmuxSession& session) {
+  const std::vector<std::vector<PaneCell>> rows = session.Cells(/*writtenBlanks=*/true);
+  std::string wrong;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::vector<PaneCell>& cells = rows[row];
+    if (cells.size() != Width) {
+      wrong += "row " + std::to_string(row + 1) + ": " + std::to_string(cells.size()) +
+               " cells drawn\n";
+      continue;
+    }
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const PaneCell& cell = cells[column];
+      if (cell.foreground != 37 || cell.background != 40 || !cell.plain) {
+        wrong += "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+                 ": \"" + cell.glyph + "\" in " + std::to_string(cell.foreground) + ";" +
+                 std::to_string(cell.background) + (cell.plain ? "" : " with other attributes") +
+                 "\n";
+        break;
+      }
+    }
+  }
+  return wrong;
+}
+
+// Polls until the pane shows `model` and every cell is in the output colour.
+std::string AwaitShownInColour(const TmuxSession& session, const ExpectedScreen& model) {
+  const std::string shown = AwaitShown(session, model);
+  if (!shown.empty()) return shown;
+  return EveryCellMismatch(session);
+}
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> command;
+  std::vector<std::string> environment;
+};
+
+void PrintTo(const ColourCase& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+// GNU screen in the pane, with no start-up message and its sockets in the session's folder;
+// it ends with the pane instead of staying on, detached.
+ColourCase InGnuScreen() {
+  return {"GnuScreen",
+          {"sh", "-c",
+           "printf 'startup_message off\\nautodetach off\\n' >\"$0/screenrc\" && "
+           "SCREENDIR=\"$0/screens\" exec "
+           "screen -c \"$0/screenrc\" \"$1\"",
+           "{folder}", Calculator},
+          {}};
+}
+
+class EveryCellTest : public ::testing::TestWithParam<ColourCase> {};
+
+// The cells the program clears are light grey on black however the terminal erases: the blanks
+// before and between texts, the blanks that keys without a character add, the cells that erasing
+// keys and Esc blank, and the whole result screen.
+TEST_P(EveryCellTest, IsLightGreyOnBlack) {
+  PaneOptions options;
+  options.environment = GetParam().environment;
+  TmuxSession session(GetParam().command, options);
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt()), "");
+
+  // Typed and erased: 12345, two Backspaces, F1 and a euro sign (a blank each), 6.
+  session.SendText("12345");
+  session.SendBytes("\x7f\x7f\x1bOP");
+  session.SendText("\xe2\x82\xac" "6");
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt("123  6")), "");
+  // Esc blanks the whole entry.
+  session.SendBytes("\x1b");
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt()), "");
+
+  ASSERT_EQ(TypeTheCycle(session), "");
+  EXPECT_EQ(AwaitShownInColour(session, ResultOf640By480()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalsWithoutBce, EveryCellTest,
+    ::testing::Values(InGnuScreen(),
+                      ColourCase{"TmuxDescription", {Calculator}, {"TERM=tmux-256color"}},
+                      // No description: taken to lack bce.
+                      ColourCase{"UnknownTerminal", {Calculator}, {"TERM=no-such-terminal"}}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+// st sends Insert as "ESC [ 4 h" (its description's kich1) and its other editing keys as
+// sequences of the same kind; each adds one blank, like a character with no code page 437 code.
+TEST(StKeysTest, AddOneBlankEach) {
+  PaneOptions options;
+  options.environment = {"TERM=st-256color"};
+  TmuxSession session({Calculator}, options);
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("ab");
+  session.SendBytes("\x1b[4h");
+  session.SendText("c");
+  session.SendText("\xe2\x82\xac");
+  session.SendText("d");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("ab c d")), "");
+
+  // Shift+Insert, Ctrl+Insert, Delete, Shift+Delete, Ctrl+Delete, Shift+Home, Shift+End,
+  // Ctrl+End; then Backspace still erases the last of their blanks.
+  session.SendBytes("\x1b[4l\x1b[L\x1b[P\x1b[2K\x1b[M\x1b[2J\x1b[K\x1b[J\x7f");
+  session.SendText("e");
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("ab c d" + std::string(7, ' ') + "e")), "");
+}
+
+// A folder of its own, removed at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brindlex-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A terminal no table knows, whose keys send sequences of its own. Its description, compiled
+// with tic into a TERMINFO folder of the test's own, is all the program learns of it.
+constexpr const char* MadeUpDescription =
+    "brindlex-made-up|a terminal known only by its description,\n"
+    "\tam, bce, cols#80, lines#25,\n"
+    "\tkcub1=\\E[97~, kich1=\\E[98z, kf1=\\EO5z, kdch1=\\E[[F,\n";
+
+TEST(TerminfoKeysTest, ATerminalDescribedOnlyByTerminfoGetsItsKeysRead) {
+  TemporaryFolder terminfo;
+  const std::string source = terminfo.Path() + "/made-up.info";
+  std::ofstream(source) << MadeUpDescription;
+  const ProcessResult compiled = RunProcess({"tic", "-o", terminfo.Path(), source});
+  ASSERT_EQ(compiled.status, 0) << compiled.errors;
+
+  PaneOptions options;
+  options.environment = {"TERMINFO=" + terminfo.Path(), "TERM=brindlex-made-up"};
+  TmuxSession session({Calculator}, options);
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  // 1 2, Left (which erases the 2), Insert (a blank), 3, F1 and Delete (a blank each), 4.
+  session.SendText("12");
+  session.SendBytes("\x1b[97~\x1b[98z");
+  session.SendText("3");
+  session.SendBytes("\x1bO5z\x1b[[F");
+  session.SendText("4");
+#if BRINDLEX_HAVE_TERMINFO
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1 3  4")), "");
+#else
+  // Built without the terminfo library: the built-in tables alone, which drop the sequences.
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1234")), "");
+#endif
+}
+
+}  // namespace
+}  // namespace brindlex::testing
