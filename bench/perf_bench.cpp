@@ -8,8 +8,9 @@
 // The floor program (perf_floor) runs in the same harness beside it: it does the least that
 // shows the same screens, so its figures are the limits where no other limit is exact.
 //
-// Usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]
-// PROGRAM defaults to the brindlex-calc of the same build tree; from the top of the source:
+// Usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N] [--term NAME]
+// PROGRAM defaults to the brindlex-calc of the same build tree, NAME (the TERM both programs see)
+// to xterm-256color, a terminal with background-colour erase; from the top of the source:
 //   cmake -S . -B build && cmake --build build -j"$(nproc)" && build/bench/perf_bench
 // It takes about a minute with the defaults (7 runs, waits of 2 s, 300 keys).
 
@@ -38,6 +39,7 @@ struct Options {
   int runs = 7;
   int waitMilliseconds = 2000;
   int keys = 300;
+  std::string term = "xterm-256color";
 };
 
 // What one run of a program shows. Everything is a double so that medians come out alike.
@@ -176,7 +178,7 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
 // One run: start, one cycle, the answer wait, "y", the number entry's wait, key echo.
 RunFigures Run(const std::string& path, const Options& options) {
   RunFigures figures;
-  PtySession session(path);
+  PtySession session(path, options.term);
   const Clock::time_point prompted =
       Expect(session, Shows(Trimmed(WidthPrompt)), "the first prompt");
   figures.startupMs = Milliseconds(prompted - session.Started());
@@ -205,8 +207,8 @@ RunFigures Run(const std::string& path, const Options& options) {
 }
 
 // Milliseconds from the fork to the first prompt on the screen.
-double StartUp(const std::string& path) {
-  PtySession session(path);
+double StartUp(const std::string& path, const std::string& term) {
+  PtySession session(path, term);
   return Milliseconds(Expect(session, Shows(Trimmed(WidthPrompt)), "the first prompt") -
                       session.Started());
 }
@@ -222,8 +224,12 @@ Options ParseOptions(int argc, char** argv) {
       options.waitMilliseconds = std::max(100, static_cast<int>(std::atof(argv[++index]) * 1000));
     } else if (argument == "--keys" && hasValue) {
       options.keys = std::max(1, std::atoi(argv[++index]));
+    } else if (argument == "--term" && hasValue) {
+      options.term = argv[++index];
     } else if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]\n");
+      std::fprintf(stderr,
+                   "usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N] "
+                   "[--term NAME]\n");
       std::exit(2);
     } else {
       options.program = argument;
@@ -249,7 +255,8 @@ void PrintMachine(const Options& options) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
   std::printf("machine: %u processors, %s, Linux %s; %s\n", std::thread::hardware_concurrency(),
               ProcessorModel().c_str(), system.release, date);
-  std::printf("program: %s\nfloor:   %s\n", options.program.c_str(), options.floor.c_str());
+  std::printf("program: %s\nfloor:   %s\nTERM:    %s\n", options.program.c_str(),
+              options.floor.c_str(), options.term.c_str());
   std::printf("medians over %d runs; waits of %.1f s; %d keys echoed per run\n\n", options.runs,
               options.waitMilliseconds / 1000.0, options.keys);
   std::fflush(stdout);
@@ -290,16 +297,16 @@ int main(int argc, char** argv) {
   try {
     // One start of each first, not counted, so that both runs find the files they load in
     // the page cache alike.
-    StartUp(options.program);
-    StartUp(options.floor);
+    StartUp(options.program, options.term);
+    StartUp(options.floor, options.term);
     for (int run = 1; run <= options.runs; ++run) {
       std::fprintf(stderr, "run %d of %d\r", run, options.runs);
       program.push_back(Run(options.program, options));
       floor.push_back(Run(options.floor, options));
       // A start takes milliseconds and varies more than the rest: more starts, interleaved.
       for (int start = 0; start < ExtraStartsPerRun; ++start) {
-        programStarts.push_back(StartUp(options.program));
-        floorStarts.push_back(StartUp(options.floor));
+        programStarts.push_back(StartUp(options.program, options.term));
+        floorStarts.push_back(StartUp(options.floor, options.term));
       }
     }
     std::fprintf(stderr, "\n");

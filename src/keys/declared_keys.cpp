@@ -8,24 +8,17 @@
 namespace brindlex {
 namespace {
 
-struct Capability {
-  std::string_view name;
-  std::optional<SpecialKey> key;  // none: back tab, which is Shift+Tab
-};
+// The key of each capability, in the order of KeyCapabilities; none for back tab (Shift+Tab).
+using CapabilityKey = std::optional<SpecialKey>;
+constexpr std::array<CapabilityKey, KeyCapabilities.size()> CapabilityKeys = {
+    SpecialKey::Ins,  SpecialKey::Del, SpecialKey::Home, SpecialKey::End,  SpecialKey::PgUp,
+    SpecialKey::PgDn, SpecialKey::Up,  SpecialKey::Down, SpecialKey::Left, SpecialKey::Right,
+    SpecialKey::F1,   SpecialKey::F2,  SpecialKey::F3,   SpecialKey::F4,   SpecialKey::F5,
+    SpecialKey::F6,   SpecialKey::F7,  SpecialKey::F8,   SpecialKey::F9,   SpecialKey::F10,
+    SpecialKey::F11,  SpecialKey::F12, std::nullopt};
 
-constexpr std::array<Capability, KeyCapabilities.size()> Capabilities = {{
-    {"kich1", SpecialKey::Ins},  {"kdch1", SpecialKey::Del},  {"khome", SpecialKey::Home},
-    {"kend", SpecialKey::End},   {"kpp", SpecialKey::PgUp},   {"knp", SpecialKey::PgDn},
-    {"kcuu1", SpecialKey::Up},   {"kcud1", SpecialKey::Down}, {"kcub1", SpecialKey::Left},
-    {"kcuf1", SpecialKey::Right}, {"kf1", SpecialKey::F1},    {"kf2", SpecialKey::F2},
-    {"kf3", SpecialKey::F3},     {"kf4", SpecialKey::F4},     {"kf5", SpecialKey::F5},
-    {"kf6", SpecialKey::F6},     {"kf7", SpecialKey::F7},     {"kf8", SpecialKey::F8},
-    {"kf9", SpecialKey::F9},     {"kf10", SpecialKey::F10},   {"kf11", SpecialKey::F11},
-    {"kf12", SpecialKey::F12},   {"kcbt", std::nullopt},
-}};
-
-std::optional<KeyCode> PairOf(const Capability& capability, bool alt) {
-  if (capability.key) return SpecialKeyCode(*capability.key, Modifiers{.alt = alt});
+std::optional<KeyCode> PairOf(CapabilityKey key, bool alt) {
+  if (key) return SpecialKeyCode(*key, Modifiers{.alt = alt});
   const std::optional<KeyEvent> backTab =
       ModifiedCharacterEvent(9, Modifiers{.shift = true, .alt = alt});
   if (!backTab || backTab->kind != KeyEvent::Kind::Key) return std::nullopt;
@@ -50,18 +43,17 @@ bool IsOneKey(const std::vector<KeyEvent>& events, std::optional<KeyCode> key = 
 DeclaredKeys DeclareKeys(const std::vector<KeyString>& strings) {
   DeclaredKeys declared;
   for (const KeyString& string : strings) {
-    const auto capability =
-        std::find_if(Capabilities.begin(), Capabilities.end(),
-                     [&](const Capability& known) { return known.name == string.capability; });
-    if (capability == Capabilities.end()) continue;
-    const std::optional<KeyCode> key = PairOf(*capability, false);
+    const auto name = std::find(KeyCapabilities.begin(), KeyCapabilities.end(), string.capability);
+    if (name == KeyCapabilities.end()) continue;
+    const CapabilityKey capability = CapabilityKeys[name - KeyCapabilities.begin()];
+    const std::optional<KeyCode> key = PairOf(capability, false);
     if (!key || string.sequence.size() < 2 || string.sequence[0] != '\x1b') continue;
     if (IsOneKey(Decode(KeyDecoder(), string.sequence))) continue;  // the tables know it
     const bool taken = std::any_of(declared.begin(), declared.end(), [&](const DeclaredKey& kept) {
       return kept.sequence == string.sequence;
     });
     if (taken) continue;
-    DeclaredKey candidate{string.sequence, *key, PairOf(*capability, true)};
+    DeclaredKey candidate{string.sequence, *key, PairOf(capability, true)};
     // Only a sequence that the decoder's grammar reads to its end, as one, can be found.
     if (!IsOneKey(Decode(KeyDecoder(127, false, {candidate}), string.sequence), *key)) continue;
     declared.push_back(std::move(candidate));

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "keys/bios_keys.h"
-#include "text/cp437.h"
 #include "keys/key_sequences.h"
+#include "text/cp437.h"
 
 // The grammar is ECMA-48's (CSI, SS3, control strings, escape sequences with intermediates), read
 // one byte at a time, with the two places where real terminals leave it: the Linux console's
@@ -59,8 +59,7 @@ bool CanBeErase(std::uint8_t byte) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::uint8_t eraseCharacter, bool escTabIsShiftTab,
-                       DeclaredKeys declared)
+KeyDecoder::KeyDecoder(std::uint8_t eraseCharacter, bool escTabIsShiftTab, DeclaredKeys declared)
     : eraseCharacter_(CanBeErase(eraseCharacter) ? eraseCharacter : 127),
       escTabIsShiftTab_(escTabIsShiftTab),
       declared_(std::move(declared)) {}
@@ -186,8 +185,8 @@ void KeyDecoder::StepCsi(std::uint8_t byte, std::vector<KeyEvent>& events) {
   }
   if (IsParameter(byte) || IsIntermediate(byte)) return Keep(byte);
   if (IsFinal(byte)) {
-    return EndSequence(bodyOverflowed_ ? std::nullopt : CsiKeyEvent(Body(), byte, altPrefix_),
-                       "[", byte, events);
+    return EndSequence(bodyOverflowed_ ? std::nullopt : CsiKeyEvent(Body(), byte, altPrefix_), "[",
+                       byte, events);
   }
   AbandonBareIntroducer(events);
   Step(byte, events);
@@ -204,8 +203,8 @@ void KeyDecoder::StepLinuxFunction(std::uint8_t byte, std::vector<KeyEvent>& eve
 void KeyDecoder::StepSs3(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (IsParameter(byte) || IsIntermediate(byte)) return Keep(byte);
   if (IsFinal(byte)) {
-    return EndSequence(bodyOverflowed_ ? std::nullopt : Ss3KeyEvent(Body(), byte, altPrefix_),
-                       "O", byte, events);
+    return EndSequence(bodyOverflowed_ ? std::nullopt : Ss3KeyEvent(Body(), byte, altPrefix_), "O",
+                       byte, events);
   }
   AbandonBareIntroducer(events);
   Step(byte, events);

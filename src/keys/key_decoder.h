@@ -76,8 +76,8 @@ class KeyDecoder {
   void StartUtf8(std::uint8_t byte);
   void StepUtf8(std::uint8_t byte, std::vector<KeyEvent>& events);
 
-  void EndSequence(std::optional<KeyEvent> event, std::string_view introducer,
-                   std::uint8_t final, std::vector<KeyEvent>& events);
+  void EndSequence(std::optional<KeyEvent> event, std::string_view introducer, std::uint8_t final,
+                   std::vector<KeyEvent>& events);
   std::optional<KeyEvent> DeclaredEvent(std::string_view introducer, std::uint8_t final) const;
   void Decide(std::vector<KeyEvent>& events);
   void AbandonBareIntroducer(std::vector<KeyEvent>& events);

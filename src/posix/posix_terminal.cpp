@@ -87,8 +87,8 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   }
   const Size size = SizeOf(fd);
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
-  auto* terminal = new PosixTerminal(fd, size.width, size.height, GlyphsOfLocale(),
-                                     EraseOf(found), ReadCapabilities(fd));
+  auto* terminal = new PosixTerminal(fd, size.width, size.height, GlyphsOfLocale(), EraseOf(found),
+                                     ReadCapabilities(fd));
   if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
     failure = Describe("cannot set the settings of /dev/tty");
     delete terminal;

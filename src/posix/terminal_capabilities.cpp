@@ -15,9 +15,9 @@ namespace brindlex {
 TerminalCapabilities ReadCapabilities(int fd) {
   TerminalCapabilities capabilities;
   // With a place for the status, setupterm reports a missing description there instead of
-  // printing and exiting.
+  // printing and exiting. It returns 0 (OK) and a status of 1 when it found one.
   int status = 0;
-  if (setupterm(nullptr, fd, &status) != 0 || status != 1) return capabilities;  // 0: OK
+  if (setupterm(nullptr, fd, &status) != 0 || status != 1) return capabilities;
   // Names go in as modifiable text: some versions of the library declare them so.
   char bce[] = "bce";
   if (tigetflag(bce) > 0) capabilities.erase = EraseColour::Current;
@@ -36,7 +36,9 @@ TerminalCapabilities ReadCapabilities(int fd) {
 
 #else
 
-TerminalCapabilities ReadCapabilities(int) { return {}; }
+TerminalCapabilities ReadCapabilities(int) {
+  return {};
+}
 
 #endif
 

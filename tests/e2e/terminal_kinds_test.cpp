@@ -2,9 +2,8 @@
 // background-colour erase, st's key dialect, and a terminal that only its terminfo description
 // makes known.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,8 +32,8 @@ std::string EveryCellMismatch(const TmuxSession& session) {
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const std::vector<PaneCell>& cells = rows[row];
     if (cells.size() != Width) {
-      wrong += "row " + std::to_string(row + 1) + ": " + std::to_string(cells.size()) +
-               " cells drawn\n";
+      wrong +=
+          "row " + std::to_string(row + 1) + ": " + std::to_string(cells.size()) + " cells drawn\n";
       continue;
     }
     for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -94,7 +93,9 @@ TEST_P(EveryCellTest, IsLightGreyOnBlack) {
   // Typed and erased: 12345, two Backspaces, F1 and a euro sign (a blank each), 6.
   session.SendText("12345");
   session.SendBytes("\x7f\x7f\x1bOP");
-  session.SendText("\xe2\x82\xac" "6");
+  session.SendText(
+      "\xe2\x82\xac"
+      "6");
   ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt("123  6")), "");
   // Esc blanks the whole entry.
   session.SendBytes("\x1b");

@@ -154,8 +154,8 @@ void TerminalEmulator::LineFeed() {
 void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
   const auto first = static_cast<std::size_t>((fromRow - 1) * width_ + (fromColumn - 1));
   const auto last = static_cast<std::size_t>((toRow - 1) * width_ + (toColumn - 1));
-  const Glyph blank = erase_ == EraseColour::Current ? Glyph{U' ', foreground_, background_}
-                                                     : Glyph{};
+  const Glyph blank =
+      erase_ == EraseColour::Current ? Glyph{U' ', foreground_, background_} : Glyph{};
   for (std::size_t index = first; index <= last; ++index) cells_[index] = blank;
 }
 

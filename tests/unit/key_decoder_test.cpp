@@ -158,9 +158,10 @@ TEST(KeyDecoderTest, StKeys) {
   ExpectDecodes({
       {"\x1b[4h\x1b[4l\x1b[L", {Special(82), Special(82), Special(146)}},  // Insert
       {"\x1b[P\x1b[2K\x1b[M", {Special(83), Special(83), Special(147)}},   // Delete
-      {"\x1b[H\x1b[2J", {Special(71), Special(71)}},                        // Home
+      {"\x1b[H\x1b[2J", {Special(71), Special(71)}},                       // Home
       {"\x1b[4~\x1b[K\x1b[J\x1b[1;5F", {Special(79), Special(79), Special(117), Special(117)}},
-      {"\x1b[5~\x1b[5;2~\x1b[5;5~\x1b[6;5~", {Special(73), Special(73), Special(132), Special(118)}},
+      {"\x1b[5~\x1b[5;2~\x1b[5;5~\x1b[6;5~",
+       {Special(73), Special(73), Special(132), Special(118)}},
       {"\x1b[E\x1b[Z\x1b[1;2P\x1b[1;5P", {Special(76), Special(15), Special(84), Special(94)}},
       {"\x1b\x1b[4h", {Special(162)}},  // with one more ESC: Alt, as elsewhere
       // the same finals with other parameters are no keys
@@ -198,7 +199,9 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
       // sign, o with stroke, l with stroke, a musical symbol); xterm's Alt+x sends the o.
       {"\xe2\x82\xac\xc3\xb8\xc5\x82\xf0\x9d\x84\x9e",
        {Key(0, 0), Key(0, 0), Key(0, 0), Key(0, 0)}},
-      {"1\xe2\x82\xac" "2", {Key('1', 2), Key(0, 0), Key('2', 3)}},
+      {"1\xe2\x82\xac"
+       "2",
+       {Key('1', 2), Key(0, 0), Key('2', 3)}},
       {"\x1b[8364u\x1b[248u", {Key(0, 0), Key(0, 0)}},
       {"\x1b[8364;3u\x1b[55296u\x1b[155u", {}},  // with Alt, a surrogate, a C1 control: none
   });
@@ -349,23 +352,23 @@ TEST(KeyDecoderTest, EraseCharacterIsBackspace) {
 // that the decoder reads as one sequence.
 TEST(KeyDecoderTest, DeclareKeysKeepsOnlyStringsThatAddAKey) {
   const DeclaredKeys declared = DeclareKeys({
-      {"kf1", "\x1b[99z"},                      // kept
-      {"kich1", "\x1b[4h"},                     // known: st's Insert
-      {"kf5", "\x1b[15~"},                      // known
-      {"kf2", "\x1bOw"},                        // known: keypad 7
-      {"kf8", "\x1bx"},                         // Alt+x to the tables, which come first
-      {"kcub1", "\x08"},                        // a control byte: never a sequence
-      {"kcud1", "j"},                            // text
-      {"kf3", "\x1b[[F"},                       // kept: no Linux console function key
-      {"kf4", "\x1b[1;2$"},                     // the grammar reads no end in it
-      {"kf9", "\x1b(B"},                        // nor in an escape sequence
-      {"kf10", "\x1b[1;5"},                     // cut short
-      {"kf11", "\x1b[99zx"},                    // more than one sequence
-      {"kf6", "\x1b[99z"},                      // the same bytes again: the first key keeps them
-      {"kbs", "\x1b[98z"},                      // not a capability that is read
+      {"kf1", "\x1b[99z"},    // kept
+      {"kich1", "\x1b[4h"},   // known: st's Insert
+      {"kf5", "\x1b[15~"},    // known
+      {"kf2", "\x1bOw"},      // known: keypad 7
+      {"kf8", "\x1bx"},       // Alt+x to the tables, which come first
+      {"kcub1", "\x08"},      // a control byte: never a sequence
+      {"kcud1", "j"},         // text
+      {"kf3", "\x1b[[F"},     // kept: no Linux console function key
+      {"kf4", "\x1b[1;2$"},   // the grammar reads no end in it
+      {"kf9", "\x1b(B"},      // nor in an escape sequence
+      {"kf10", "\x1b[1;5"},   // cut short
+      {"kf11", "\x1b[99zx"},  // more than one sequence
+      {"kf6", "\x1b[99z"},    // the same bytes again: the first key keeps them
+      {"kbs", "\x1b[98z"},    // not a capability that is read
       {"kf7", "\x1b[" + std::string(40, '1') + "z"},  // longer than the decoder keeps
-      {"kcbt", "\x1bO5z"},                      // kept: back tab
-      {"knp", "\x1b\x1b[97z"},                  // ESC ESC begins Alt, never a key of its own
+      {"kcbt", "\x1bO5z"},                            // kept: back tab
+      {"knp", "\x1b\x1b[97z"},                        // ESC ESC begins Alt, never a key of its own
   });
   std::string kept;
   for (const DeclaredKey& key : declared) {

@@ -53,7 +53,8 @@ TEST(RendererCost, NoFrameIsLongerThanARepaint) {
               break;
           }
         }
-        const std::size_t repaint = Renderer(width, height, GlyphSet::Utf8, erase).Frame(screen).size();
+        const std::size_t repaint =
+            Renderer(width, height, GlyphSet::Utf8, erase).Frame(screen).size();
         const std::size_t sent = renderer.Frame(screen).size();
         if (screen.scrollCount == scrolls) {
           EXPECT_LE(sent, repaint) << "frame " << frame;

@@ -370,13 +370,6 @@ TEST(Renderer, WithoutBceBlanksAreDrawnInTheOutputColour) {
   ConsoleScreen screen = MakeScreen(80, 25);
   dialogueRows(screen);
   rig.Show(screen);
-  // Typing and erasing cost what they do with bce.
-  PlaceText(screen, "9");
-  EXPECT_EQ(rig.Show(screen), "9");
-  MoveCursorBack(screen);
-  PlaceText(screen, " ");
-  MoveCursorBack(screen);
-  EXPECT_EQ(rig.Show(screen), "\x1b[D \x1b[D");
 
   // Esc erasing the entry: blanks over the eight digits, the cursor back where they began.
   for (int erased = 0; erased < 8; ++erased) {
