@@ -21,7 +21,6 @@ namespace {
 
 const std::string Calculator = BRINDLEX_CALC_PATH;
 constexpr int Width = 80;
-constexpr int Height = 25;
 
 // Empty when every cell of the pane, blank or not, is light grey on black with no other
 // attribute. A cell that tmux does not report was erased by the terminal or never drawn, so its
