@@ -3,17 +3,14 @@
 // makes known.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/compiled_description.h"
 #include "support/dialogue_screens.h"
 #include "support/expected_screen.h"
 #include "support/pane_steps.h"
-#include "support/run_process.h"
 #include "support/tmux_session.h"
 
 namespace brindlex::testing {
@@ -133,26 +130,6 @@ TEST(StKeysTest, AddOneBlankEach) {
   EXPECT_EQ(AwaitShown(session, AtWidthPrompt("ab c d" + std::string(7, ' ') + "e")), "");
 }
 
-// A folder of its own, removed at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brindlex-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // A terminal no table knows, whose keys send sequences of its own. Its description, compiled
 // with tic into a TERMINFO folder of the test's own, is all the program learns of it.
 constexpr const char* MadeUpDescription =
@@ -161,14 +138,9 @@ constexpr const char* MadeUpDescription =
     "\tkcub1=\\E[97~, kich1=\\E[98z, kf1=\\EO5z, kdch1=\\E[[F,\n";
 
 TEST(TerminfoKeysTest, ATerminalDescribedOnlyByTerminfoGetsItsKeysRead) {
-  TemporaryFolder terminfo;
-  const std::string source = terminfo.Path() + "/made-up.info";
-  std::ofstream(source) << MadeUpDescription;
-  const ProcessResult compiled = RunProcess({"tic", "-o", terminfo.Path(), source});
-  ASSERT_EQ(compiled.status, 0) << compiled.errors;
-
+  const CompiledDescription description(MadeUpDescription);
   PaneOptions options;
-  options.environment = {"TERMINFO=" + terminfo.Path(), "TERM=brindlex-made-up"};
+  options.environment = {"TERMINFO=" + description.Folder(), "TERM=brindlex-made-up"};
   TmuxSession session({Calculator}, options);
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
   // 1 2, Left (which erases the 2), Insert (a blank), 3, F1 and Delete (a blank each), 4.
