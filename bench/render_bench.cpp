@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/renderer.h"
 #include "screen/screen.h"
+#include "support/reference/calculator_screens.h"
 
 namespace {
 
@@ -35,11 +37,9 @@ void WriteText(ConsoleScreen& screen, const Text& text) {
 }
 
 // The prompt, then one frame per typed key as the line editor waits for the next one.
-void Prompt(ConsoleScreen& screen, const Text& prompt, const Text& typed, Renderer& renderer,
+void Prompt(ConsoleScreen& screen, std::string_view prompt, const Text& typed, Renderer& renderer,
             Totals& totals) {
-  PlaceText(screen, prompt);
-  PlaceText(screen, "?");
-  PlaceText(screen, " ");
+  PlaceText(screen, Text(prompt));
   screen.cursorVisible = true;
   Flush(renderer, screen, totals);
   for (const char key : typed) {
@@ -50,34 +50,20 @@ void Prompt(ConsoleScreen& screen, const Text& prompt, const Text& typed, Render
   EndLine(screen);
 }
 
+// The rows of the result screen as the dialogue writes them, a frame at each wait for a key.
 void Cycle(ConsoleScreen& screen, Renderer& renderer, Totals& totals) {
+  const std::vector<std::string> rows = testing::ResultOf640By480().rows;
   ClearScreen(screen);
   EndLine(screen);
-  WriteText(screen, "an imperfect Brindlex calculator by Mivad");
+  WriteText(screen, rows[1]);
   EndLine(screen);
   EndLine(screen);
-  Prompt(screen, " Original image width ", "640", renderer, totals);
-  Prompt(screen, " Original image height ", "480", renderer, totals);
-  EndLine(screen);
-  WriteText(screen, " WARNING! - your waterfall exeeds 13.7s ");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Resize image to width");
-  WriteText(screen, " 145 ");
-  WriteText(screen, ", height");
-  WriteText(screen, " 434 ");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen,
-            " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.");
-  EndLine(screen);
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Start again ? ");
-  EndLine(screen);
+  Prompt(screen, testing::WidthPrompt, "640", renderer, totals);
+  Prompt(screen, testing::HeightPrompt, "480", renderer, totals);
+  for (std::size_t row = 5; row < rows.size() - 1; ++row) {
+    if (!rows[row].empty()) WriteText(screen, rows[row]);
+    EndLine(screen);
+  }
   Flush(renderer, screen, totals);  // the answer wait
   Flush(renderer, screen, totals);  // and its next pass: nothing changed
 }

@@ -13,8 +13,8 @@
 
 #include "screen/renderer.h"
 #include "screen/screen.h"
-#include "support/paper_screen.h"
-#include "support/terminal_emulator.h"
+#include "support/reference/paper_screen.h"
+#include "support/reference/terminal_emulator.h"
 
 namespace {
 

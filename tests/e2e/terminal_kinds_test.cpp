@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/compiled_description.h"
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/pane/compiled_description.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "console/pending_fault.h"
 #include "console/termination.h"
-#include "support/scripted_terminal.h"
-#include "support/screen_text.h"
+#include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {

@@ -24,8 +24,8 @@
 #include "numeric/extended.h"
 #include "numeric/number_format.h"
 #include "numeric/parse_number.h"
-#include "support/golden_digest.h"
-#include "support/golden_sample.h"
+#include "support/reference/golden_digest.h"
+#include "support/reference/golden_sample.h"
 
 namespace brindlex::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/terminal_emulator.h"
+#include "support/reference/terminal_emulator.h"
 
 namespace brindlex::testing {
 namespace {

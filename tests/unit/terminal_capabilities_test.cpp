@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/compiled_description.h"
+#include "support/pane/compiled_description.h"
 
 namespace brindlex::testing {
 namespace {

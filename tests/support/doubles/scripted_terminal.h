@@ -32,7 +32,10 @@ class ScriptedTerminal : public Terminal {
   void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
 
   // A break request (SIGINT) that arrives during the next wait.
-  void InterruptLater() { later_.push_back(std::string()); interruptAt_.push_back(later_.size()); }
+  void InterruptLater() {
+    later_.push_back(std::string());
+    interruptAt_.push_back(later_.size());
+  }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -44,7 +47,6 @@ class ScriptedTerminal : public Terminal {
 
   // What the program last presented, and the screen at its end.
   const ConsoleScreen& Shown() const { return shown_; }
-  int Presents() const { return presents_; }
   int Waits() const { return waits_; }
   bool Ended() const { return ended_; }
 
@@ -57,7 +59,6 @@ class ScriptedTerminal : public Terminal {
   std::size_t delivered_ = 0;
   std::int64_t now_ = 0;
   ConsoleScreen shown_;
-  int presents_ = 0;
   int waits_ = 0;
   bool ended_ = false;
 };

@@ -1,4 +1,4 @@
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +38,6 @@ void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
 
 void ScriptedTerminal::Present(const ConsoleScreen& screen) {
   shown_ = screen;
-  ++presents_;
 }
 
 void ScriptedTerminal::End(int status) {

@@ -1,4 +1,4 @@
-#include "support/compiled_description.h"
+#include "support/pane/compiled_description.h"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "support/run_process.h"
+#include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 
