@@ -13,12 +13,6 @@
 
 namespace brindlex {
 
-struct KeyEvent {
-  enum class Kind : std::uint8_t { Key, Break } kind = Kind::Key;
-  KeyCode key;  // for Kind::Key
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
-
 class KeyDecoder {
  public:
   // How long a held partial sequence waits for its next byte before it is decided: a lone ESC
@@ -36,7 +30,7 @@ class KeyDecoder {
   // console (TERM=linux), where Shift+Tab sends ESC TAB; elsewhere ESC TAB is Alt+Tab.
   // declared: the keys of the terminal's description (DeclareKeys), read where a complete
   // sequence names no key in the built-in tables.
-  explicit KeyDecoder(std::uint8_t eraseCharacter = 127, bool escTabIsShiftTab = false,
+  explicit KeyDecoder(std::uint8_t eraseCharacter = DeleteCharacter, bool escTabIsShiftTab = false,
                       DeclaredKeys declared = {});
 
   // Decodes bytes that arrived at time nowMilliseconds; complete events are appended to

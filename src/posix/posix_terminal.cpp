@@ -67,7 +67,7 @@ std::size_t QueuedInput(int fd) {
 
 }  // namespace
 
-PosixTerminal* PosixTerminal::Open(std::string& failure) {
+std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   // The signal handlers serve one terminal.
   static bool opened = false;
   if (opened) {
@@ -87,11 +87,11 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   }
   const Size size = SizeOf(fd);
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
-  auto* terminal = new PosixTerminal(fd, size.width, size.height, GlyphsOfLocale(), EraseOf(found),
-                                     ReadCapabilities(fd));
+  auto terminal =
+      std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
+                                      EraseOf(found), ReadCapabilities(fd));
   if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
     failure = Describe("cannot set the settings of /dev/tty");
-    delete terminal;
     close(fd);
     return nullptr;
   }
@@ -105,7 +105,7 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   return terminal;
 }
 
-PosixTerminal::PosixTerminal(int fd, int width, int height, GlyphSet glyphs,
+PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
                              unsigned char eraseCharacter, TerminalCapabilities capabilities)
     : fd_(fd),
       width_(width),

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/doubles/screen_text.h"
 #include "support/doubles/scripted_terminal.h"
+#include "support/doubles/screen_text.h"
 #include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/termination.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/resize.h"
@@ -47,7 +46,6 @@ void ScriptedTerminal::End(int status) {
 
 void StartConsoleServices(ScriptedTerminal& terminal) {
   StartConsole(terminal);
-  StartKeyboard();
 }
 
 int RunCalculator(ScriptedTerminal& terminal) {
