@@ -11,6 +11,7 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
+#include "support/pane/poll_until.h"
 #include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
@@ -46,11 +47,16 @@ std::string EveryCellMismatch(const TmuxSession& session) {
   return wrong;
 }
 
-// Polls until the pane shows `model` and every cell is in the output colour.
+// Polls until the pane shows `model` and every cell is in the output colour (GNU screen may
+// pass a frame on in several writes); returns what still differs when the time is up.
 std::string AwaitShownInColour(const TmuxSession& session, const ExpectedScreen& model) {
-  const std::string shown = AwaitShown(session, model);
-  if (!shown.empty()) return shown;
-  return EveryCellMismatch(session);
+  std::string wrong;
+  PollUntil(PaneTimeout, [&] {
+    wrong = Mismatch(session, model);
+    if (wrong.empty()) wrong = EveryCellMismatch(session);
+    return wrong.empty();
+  });
+  return wrong;
 }
 
 struct ColourCase {
