@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "posix/posix_terminal.h"
+#include "app/host_terminal.h"
 #include "dialogue/dialogue.h"
 
 int main() {
   std::string failure;
-  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  brindlex::HostTerminal* terminal = brindlex::HostTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;

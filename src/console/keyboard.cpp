@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@ std::vector<KeyEvent> decoded;  // kept between calls to spare an allocation per
 // Bytes taken from the terminal in one go. A paste larger than this is taken over several
 // calls, so that a terminal that never stops sending cannot hold the program in here.
 constexpr std::size_t MaxBytesPerIntake = 64 * 1024;
+constexpr std::size_t MaxKeysPerIntake = 16 * 1024;
 
 void Deliver() {
   for (const KeyEvent& event : decoded) {
@@ -63,6 +65,13 @@ void TakeInput() {
     if (count == 0) break;
     decoder->Feed(std::string_view(buffer, count), terminal.NowMilliseconds(), decoded);
     taken += count;
+  }
+  // A console that reports key presses hands them over decoded, in the same bounded way.
+  KeyEvent keys[256];
+  for (std::size_t count = 0, keysTaken = 0; keysTaken < MaxKeysPerIntake; keysTaken += count) {
+    count = terminal.ReadKeys(keys, std::size(keys));
+    if (count == 0) break;
+    decoded.insert(decoded.end(), keys, keys + count);
   }
   const std::optional<std::int64_t> deadline = decoder->Deadline();
   if (deadline && terminal.NowMilliseconds() >= *deadline) {
