@@ -1,0 +1,124 @@
+// brindlex-calc.exe under wine, in a tmux pane whose terminal wine's console draws on: the
+// 640 by 480 cycle cell for cell, the editing keys, both answers, the break through Ctrl+C (the
+// console's CTRL_C_EVENT) and error 11. Every ending leaves the terminal's settings as they
+// were, the cursor shown and status 0.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/dialogue_screens.h"
+#include "support/expected_screen.h"
+#include "support/pane_steps.h"
+#include "support/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+// wine starts a program more slowly than the system does, the first time in a prefix most.
+constexpr std::chrono::seconds WineTimeout(30);
+
+// Light grey on black reaches the pane as the terminal's default colours from wine's console.
+constexpr OutputColours WineColours = OutputColours::DefaultToo;
+
+std::vector<std::string> WineCalculator() {
+  return {"env", "WINEDEBUG=-all", "wine", BRINDLEX_WINDOWS_PROGRAM};
+}
+
+std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
+  return AwaitShown(session, model, WineTimeout, WineColours);
+}
+
+std::string EndedWithZero(const TmuxSession& session) {
+  return EndMismatch(session, 0, WineTimeout);
+}
+
+// The whole cycle, then "n": every cell of the result screen, its colours and the cursor, and
+// after the end the same screen left in place.
+TEST(WineProgramTest, SixFortyByFourEightyCycleCellForCellThenNEnds) {
+  TmuxSession session(WineCalculator());
+  ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
+  ASSERT_EQ(TypeTheCycle(session, WineTimeout), "");
+  EXPECT_EQ(Shown(session, ResultOf640By480()), "");
+
+  session.SendText("n");
+  ASSERT_EQ(EndedWithZero(session), "");
+  const ExpectedScreen result = ResultOf640By480();
+  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
+  EXPECT_EQ(session.Modes().cursorRow, result.cursorRow);
+}
+
+// Backspace and Left erase one character, Esc the whole line; the numbers typed after them are
+// the ones taken. Each key arrives on its own, as typed.
+TEST(WineProgramTest, BackspaceLeftAndEscEditTheEntry) {
+  TmuxSession session(WineCalculator());
+  ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
+  session.SendText("6");
+  session.SendText("9");
+  ASSERT_EQ(Shown(session, AtWidthPrompt("69")), "");
+  session.SendBytes("\x7f");
+  ASSERT_EQ(Shown(session, AtWidthPrompt("6")), "");
+  session.SendText("41");
+  ASSERT_EQ(Shown(session, AtWidthPrompt("641")), "");
+  session.SendBytes("\x1b[D");  // Left
+  ASSERT_EQ(Shown(session, AtWidthPrompt("64")), "");
+  session.SendText("0\r");
+  ASSERT_TRUE(session.WaitForText(HeightRow, WineTimeout)) << session.Screen();
+  const auto atHeightPrompt = [](const std::string& typed) {
+    const std::string row = typed.empty() ? HeightRow : HeightRow + " " + typed;
+    return PaneScreen({"", TitleRow, "", WidthRow + " 640", row}, 5,
+                      static_cast<int>(HeightRow.size() + 2 + typed.size()), true);
+  };
+  session.SendText("123");
+  ASSERT_EQ(Shown(session, atHeightPrompt("123")), "");
+  session.SendBytes("\x1b");  // Esc alone, which wine's console gives no character
+  ASSERT_EQ(Shown(session, atHeightPrompt("")), "");
+  session.SendText("480\r");
+  EXPECT_EQ(Shown(session, ResultOf640By480()), "");
+  session.SendText("n");
+  EXPECT_EQ(EndedWithZero(session), "");
+}
+
+// "y" begins the next cycle on a cleared screen, which runs to the same result.
+TEST(WineProgramTest, YStartsAgain) {
+  TmuxSession session(WineCalculator());
+  ASSERT_EQ(TypeTheCycle(session, WineTimeout), "");
+  session.SendText("y");
+  ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
+  ASSERT_EQ(TypeTheCycle(session, WineTimeout), "");
+  EXPECT_EQ(Shown(session, ResultOf640By480()), "");
+  session.SendText("N");
+  EXPECT_EQ(EndedWithZero(session), "");
+}
+
+// Ctrl+C in the number entry is the console's CTRL_C_EVENT, the break: the program ends at
+// once, without a message, with the entry left on the screen.
+TEST(WineProgramTest, CtrlCInTheEntryEndsTheProgram) {
+  TmuxSession session(WineCalculator());
+  ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
+  session.SendText("64");
+  ASSERT_EQ(Shown(session, AtWidthPrompt("64")), "");
+  session.SendBytes("\x03");
+  ASSERT_EQ(EndedWithZero(session), "");
+  EXPECT_EQ(session.Rows(), AtWidthPrompt("64").rows) << session.Screen();
+}
+
+// A zero height divides by zero: the result line ends with the report, and the program ends.
+TEST(WineProgramTest, ZeroHeightReportsErrorEleven) {
+  TmuxSession session(WineCalculator());
+  ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
+  session.SendText("100\r0\r");
+  ASSERT_EQ(EndedWithZero(session), "");
+  const std::string report = "Error 11 at pgm-ctr: 460";
+  EXPECT_EQ(Mismatch(session,
+                     PaneScreen({"", TitleRow, "", WidthRow + " 100", HeightRow + " 0", "",
+                                 " Resize image to width", report},
+                                8, static_cast<int>(report.size()) + 1, true),
+                     WineColours),
+            "");
+}
+
+}  // namespace
+}  // namespace brindlex::testing
