@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/dialogue_screens.h"
@@ -31,8 +33,35 @@ std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
   return AwaitShown(session, model, WineTimeout, WineColours);
 }
 
+// The terminal as the program found it: its settings, the cursor shown, auto-wrap on, the main
+// screen; empty when it is so.
+std::string TerminalMismatch(const TmuxSession& session) {
+  std::string wrong;
+  const std::string before = session.SettingsBefore();
+  const std::string now = session.SettingsNow();
+  if (now != before) wrong += "settings " + now + ", found as " + before + "\n";
+  const PaneModes modes = session.Modes();
+  if (!modes.cursorVisible) wrong += "cursor hidden\n";
+  if (!modes.autoWrap) wrong += "auto-wrap off\n";
+  if (modes.alternateScreen) wrong += "on the alternate screen\n";
+  return wrong;
+}
+
+// Ended with status 0 and the terminal given back. wine's console host, a process of its own,
+// puts the terminal's settings back just after the program has ended, so they are read from
+// outside until they are back (or the time is up) rather than right after the end.
 std::string EndedWithZero(const TmuxSession& session) {
-  return EndMismatch(session, 0, WineTimeout);
+  if (!session.WaitForExit(WineTimeout)) return "still running on\n" + session.Screen();
+  const std::optional<int> status = session.ExitStatus();
+  if (status != 0) {
+    return "status " + (status ? std::to_string(*status) : std::string("unknown")) + "\n";
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    std::string wrong = TerminalMismatch(session);
+    if (wrong.empty() || std::chrono::steady_clock::now() >= deadline) return wrong;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // The whole cycle, then "n": every cell of the result screen, its colours and the cursor, and
