@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "keys/key_decoder.h"
+#include "keys/key_code.h"
 #include "screen/screen.h"
 
 namespace brindlex {

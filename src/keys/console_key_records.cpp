@@ -139,7 +139,7 @@ std::optional<KeyEvent> TranslateKeyRecord(const ConsoleKeyRecord& record) {
     case VkBack:
       return ModifiedCharacterEvent(BackspaceCharacter, modifiers);
     case VkTab:
-      return ModifiedCharacterEvent(9, modifiers);
+      return ModifiedCharacterEvent(TabCharacter, modifiers);
     case VkReturn:
       return ModifiedCharacterEvent(EnterCharacter, modifiers);
     default:

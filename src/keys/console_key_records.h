@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "keys/key_decoder.h"
+#include "keys/key_code.h"
 
 namespace brindlex {
 

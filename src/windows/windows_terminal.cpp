@@ -78,7 +78,7 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
 
 }  // namespace
 
-WindowsTerminal* WindowsTerminal::Open(std::string& failure) {
+std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   if (active != nullptr) {
     failure = "the console is open already";
     return nullptr;
@@ -113,10 +113,20 @@ WindowsTerminal* WindowsTerminal::Open(std::string& failure) {
   }
   SetConsoleCtrlHandler(OnControl, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
-  return new WindowsTerminal(std::move(console));
+  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
 }
 
 WindowsTerminal::WindowsTerminal(std::unique_ptr<Console> console) : console_(std::move(console)) {}
+
+// Only a test lets one go (the program's lives to the end): nothing may reach it afterwards.
+WindowsTerminal::~WindowsTerminal() {
+  AcquireSRWLockExclusive(&consoleLock);
+  if (active == console_.get()) active = nullptr;
+  ReleaseSRWLockExclusive(&consoleLock);
+  SetConsoleCtrlHandler(OnControl, FALSE);
+  CloseHandle(console_->breakEvent);
+  CloseHandles(console_->handles);
+}
 
 int WindowsTerminal::Width() const { return console_->output.Width(); }
 

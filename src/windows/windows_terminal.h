@@ -21,8 +21,9 @@ class WindowsTerminal final : public Terminal {
   // and the control handler installed. Once per process; the terminal lives until the process
   // ends. Returns nullptr when the process has no console, with `failure` saying why in a few
   // words.
-  static WindowsTerminal* Open(std::string& failure);
+  static std::unique_ptr<WindowsTerminal> Open(std::string& failure);
 
+  ~WindowsTerminal() override;
   WindowsTerminal(const WindowsTerminal&) = delete;
   WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
@@ -36,8 +37,8 @@ class WindowsTerminal final : public Terminal {
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
-  // The console's state given back, without ending the process (End calls it). For the edge's
-  // own tests, which end the process themselves.
+  // The console's state given back, without ending the process. For the edge's own tests,
+  // which go on after it.
   void GiveBack();
 
   struct Console;

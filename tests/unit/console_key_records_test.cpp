@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "keys/key_decoder.h"
+
 namespace brindlex {
 namespace {
 

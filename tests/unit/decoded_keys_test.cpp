@@ -11,7 +11,7 @@
 #include "console/keyboard.h"
 #include "console/poll_key.h"
 #include "console/termination.h"
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,7 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   ConsoleState before;
   ASSERT_TRUE(ReadConsoleState(console_, before));
   std::string failure;
-  WindowsTerminal* terminal = WindowsTerminal::Open(failure);
+  const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
   ASSERT_NE(terminal, nullptr) << failure;
 
   ConsoleState running;

@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/run_process.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -33,12 +34,19 @@ std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
   return AwaitShown(session, model, WineTimeout, WineColours);
 }
 
+// stty -g of the pane's terminal, read from outside.
+std::string SettingsNow(const TmuxSession& session) {
+  std::string settings = RunProcess({"stty", "-F", session.PaneTty(), "-g"}).output;
+  while (!settings.empty() && settings.back() == '\n') settings.pop_back();
+  return settings;
+}
+
 // The terminal as the program found it: its settings, the cursor shown, auto-wrap on, the main
 // screen; empty when it is so.
 std::string TerminalMismatch(const TmuxSession& session) {
   std::string wrong;
   const std::string before = session.SettingsBefore();
-  const std::string now = session.SettingsNow();
+  const std::string now = SettingsNow(session);
   if (now != before) wrong += "settings " + now + ", found as " + before + "\n";
   const PaneModes modes = session.Modes();
   if (!modes.cursorVisible) wrong += "cursor hidden\n";
@@ -74,9 +82,7 @@ TEST(WineProgramTest, SixFortyByFourEightyCycleCellForCellThenNEnds) {
 
   session.SendText("n");
   ASSERT_EQ(EndedWithZero(session), "");
-  const ExpectedScreen result = ResultOf640By480();
-  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
-  EXPECT_EQ(session.Modes().cursorRow, result.cursorRow);
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480()), WineColours), "");
 }
 
 // Backspace and Left erase one character, Esc the whole line; the numbers typed after them are
@@ -95,15 +101,10 @@ TEST(WineProgramTest, BackspaceLeftAndEscEditTheEntry) {
   ASSERT_EQ(Shown(session, AtWidthPrompt("64")), "");
   session.SendText("0\r");
   ASSERT_TRUE(session.WaitForText(HeightRow, WineTimeout)) << session.Screen();
-  const auto atHeightPrompt = [](const std::string& typed) {
-    const std::string row = typed.empty() ? HeightRow : HeightRow + " " + typed;
-    return PaneScreen({"", TitleRow, "", WidthRow + " 640", row}, 5,
-                      static_cast<int>(HeightRow.size() + 2 + typed.size()), true);
-  };
   session.SendText("123");
-  ASSERT_EQ(Shown(session, atHeightPrompt("123")), "");
+  ASSERT_EQ(Shown(session, AtHeightPrompt("640", "123")), "");
   session.SendBytes("\x1b");  // Esc alone, which wine's console gives no character
-  ASSERT_EQ(Shown(session, atHeightPrompt("")), "");
+  ASSERT_EQ(Shown(session, AtHeightPrompt("640")), "");
   session.SendText("480\r");
   EXPECT_EQ(Shown(session, ResultOf640By480()), "");
   session.SendText("n");
@@ -131,7 +132,7 @@ TEST(WineProgramTest, CtrlCInTheEntryEndsTheProgram) {
   ASSERT_EQ(Shown(session, AtWidthPrompt("64")), "");
   session.SendBytes("\x03");
   ASSERT_EQ(EndedWithZero(session), "");
-  EXPECT_EQ(session.Rows(), AtWidthPrompt("64").rows) << session.Screen();
+  EXPECT_EQ(Mismatch(session, Ended(AtWidthPrompt("64")), WineColours), "");
 }
 
 // A zero height divides by zero: the result line ends with the report, and the program ends.
@@ -140,12 +141,7 @@ TEST(WineProgramTest, ZeroHeightReportsErrorEleven) {
   ASSERT_EQ(Shown(session, AtWidthPrompt()), "");
   session.SendText("100\r0\r");
   ASSERT_EQ(EndedWithZero(session), "");
-  const std::string report = "Error 11 at pgm-ctr: 460";
-  EXPECT_EQ(Mismatch(session,
-                     PaneScreen({"", TitleRow, "", WidthRow + " 100", HeightRow + " 0", "",
-                                 " Resize image to width", report},
-                                8, static_cast<int>(report.size()) + 1, true),
-                     WineColours),
+  EXPECT_EQ(Mismatch(session, FaultReportOf("100", "0", "Error 11 at pgm-ctr: 460"), WineColours),
             "");
 }
 
