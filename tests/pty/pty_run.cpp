@@ -1,13 +1,14 @@
 // pty_run WIDTH HEIGHT COMMAND [ARGUMENT...]: runs COMMAND on a new pseudo-terminal of that
-// size, as its controlling terminal and its standard input, copies what is drawn on the
-// terminal to standard output and exits with the command's status (128 + n when signal n ended
-// it). Nothing is ever written to the terminal's input: the command sees no keys but its own.
+// size, as its controlling terminal, its standard input and its standard error; copies what is
+// drawn on the terminal to standard output and exits with the command's status (128 + n when
+// signal n ended it). Nothing is ever written to the terminal's input: the command sees no keys
+// but its own.
 //
-// It gives a program that needs a console of its own (a Windows program under wine, whose
-// console is made from the terminal on its standard input) one where the test runner only
-// offers pipes. The command's standard output and error stay the wrapper's, so that the runner
-// reads its text as written, not as a console draws it. A host program, built by the host's
-// compiler also in a cross build.
+// It gives a program that needs a console of its own (a Windows program under wine) one where
+// the test runner only offers pipes. wine makes the console from the terminal on standard input
+// and takes its size from the one on standard error; standard output stays the wrapper's, so
+// that the runner reads the program's text as written, not as a console draws it. A host
+// program, built by the host's compiler also in a cross build.
 
 #include <poll.h>
 #include <pty.h>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     dup2(slave, STDIN_FILENO);
-    if (slave != STDIN_FILENO) close(slave);
+    dup2(slave, STDERR_FILENO);
+    if (slave != STDIN_FILENO && slave != STDERR_FILENO) close(slave);
     execvp(argv[3], argv + 3);
     std::perror("pty_run: cannot start the command");
     _exit(127);

@@ -205,9 +205,9 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   EXPECT_EQ(running.inputMode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT), 0u);
   EXPECT_FALSE(running.cursor.bVisible);
   EXPECT_EQ(running.attribute, OutputColour);
-  const SMALL_RECT window = Window();
-  EXPECT_EQ(terminal->Width(), window.Right - window.Left + 1);
-  EXPECT_EQ(terminal->Height(), window.Bottom - window.Top + 1);
+  // The window's size, which is the terminal's that the console was made on.
+  EXPECT_EQ(terminal->Width(), BRINDLEX_CONSOLE_WIDTH);
+  EXPECT_EQ(terminal->Height(), BRINDLEX_CONSOLE_HEIGHT);
 
   Inject({Key(false, 'Q', L'q'), Key(true, VK_F1, 0, SHIFT_PRESSED)});
   terminal->WaitForInput(10000);
