@@ -18,14 +18,14 @@ struct SpecialVirtualKey {
 // The keys without a character. The keypad's cursor keys (Num Lock off) have the same virtual
 // keys as the grey ones, so both give the same code, as the PC's "either key" does.
 constexpr std::array<SpecialVirtualKey, 23> SpecialKeys = {{
-    {VkF1 + 0, SpecialKey::F1},   {VkF1 + 1, SpecialKey::F2},   {VkF1 + 2, SpecialKey::F3},
-    {VkF1 + 3, SpecialKey::F4},   {VkF1 + 4, SpecialKey::F5},   {VkF1 + 5, SpecialKey::F6},
-    {VkF1 + 6, SpecialKey::F7},   {VkF1 + 7, SpecialKey::F8},   {VkF1 + 8, SpecialKey::F9},
-    {VkF1 + 9, SpecialKey::F10},  {VkF1 + 10, SpecialKey::F11}, {VkF12, SpecialKey::F12},
-    {VkHome, SpecialKey::Home},   {VkUp, SpecialKey::Up},       {VkPrior, SpecialKey::PgUp},
-    {VkLeft, SpecialKey::Left},   {VkRight, SpecialKey::Right}, {VkEnd, SpecialKey::End},
-    {VkDown, SpecialKey::Down},   {VkNext, SpecialKey::PgDn},   {VkInsert, SpecialKey::Ins},
-    {VkDelete, SpecialKey::Del},  {VkClear, SpecialKey::Keypad5},
+    {VkF1 + 0, SpecialKey::F1},  {VkF1 + 1, SpecialKey::F2},     {VkF1 + 2, SpecialKey::F3},
+    {VkF1 + 3, SpecialKey::F4},  {VkF1 + 4, SpecialKey::F5},     {VkF1 + 5, SpecialKey::F6},
+    {VkF1 + 6, SpecialKey::F7},  {VkF1 + 7, SpecialKey::F8},     {VkF1 + 8, SpecialKey::F9},
+    {VkF1 + 9, SpecialKey::F10}, {VkF1 + 10, SpecialKey::F11},   {VkF12, SpecialKey::F12},
+    {VkHome, SpecialKey::Home},  {VkUp, SpecialKey::Up},         {VkPrior, SpecialKey::PgUp},
+    {VkLeft, SpecialKey::Left},  {VkRight, SpecialKey::Right},   {VkEnd, SpecialKey::End},
+    {VkDown, SpecialKey::Down},  {VkNext, SpecialKey::PgDn},     {VkInsert, SpecialKey::Ins},
+    {VkDelete, SpecialKey::Del}, {VkClear, SpecialKey::Keypad5},
 }};
 
 // Keys that only change what other keys mean, or do nothing on a PC keyboard of their own.

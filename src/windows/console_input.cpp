@@ -56,7 +56,8 @@ bool TakeWaitingRecords(HANDLE input, std::deque<KeyEvent>& keys) {
     DWORD read = 0;
     const DWORD wanted = std::min<DWORD>(waiting, std::size(records));
     if (ReadConsoleInputW(input, records, wanted, &read) == 0) return false;
-    std::for_each(records, records + read, [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });
+    std::for_each(records, records + read,
+                  [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });
     if (read < std::size(records)) return true;
   }
   return true;

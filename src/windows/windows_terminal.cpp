@@ -87,7 +87,8 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   ConsoleState found;
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   if (handles.input == INVALID_HANDLE_VALUE || handles.output == INVALID_HANDLE_VALUE ||
-      !ReadConsoleState(handles, found) || GetConsoleScreenBufferInfo(handles.output, &buffer) == 0) {
+      !ReadConsoleState(handles, found) ||
+      GetConsoleScreenBufferInfo(handles.output, &buffer) == 0) {
     failure = Describe("no console");
     CloseHandles(handles);
     return nullptr;
@@ -100,8 +101,8 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   }
   // The window's size, not the buffer's, read once: a later resize is not followed.
   const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
-  auto console = std::make_unique<Console>(
-      Console{handles, found, ConsoleOutput(handles.output, buffer.srWindow, cursorSize), breakEvent, {}});
+  auto console = std::make_unique<Console>(Console{
+      handles, found, ConsoleOutput(handles.output, buffer.srWindow, cursorSize), breakEvent, {}});
   active = console.get();
   if (!EnterProgramState(handles, found)) {
     failure = Describe("cannot set the console's modes");
@@ -128,11 +129,17 @@ WindowsTerminal::~WindowsTerminal() {
   CloseHandles(console_->handles);
 }
 
-int WindowsTerminal::Width() const { return console_->output.Width(); }
+int WindowsTerminal::Width() const {
+  return console_->output.Width();
+}
 
-int WindowsTerminal::Height() const { return console_->output.Height(); }
+int WindowsTerminal::Height() const {
+  return console_->output.Height();
+}
 
-std::size_t WindowsTerminal::ReadAvailable(char*, std::size_t) { return 0; }
+std::size_t WindowsTerminal::ReadAvailable(char*, std::size_t) {
+  return 0;
+}
 
 std::size_t WindowsTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
   std::deque<KeyEvent>& waiting = console_->keys;

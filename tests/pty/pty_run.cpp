@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   size.ws_row = static_cast<unsigned short>(std::atoi(argv[2]));
   int master = -1;
   int slave = -1;
-  if (size.ws_col == 0 || size.ws_row == 0 || openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+  if (size.ws_col == 0 || size.ws_row == 0 ||
+      openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     std::perror("pty_run: no pseudo-terminal");
     return 2;
   }

@@ -18,8 +18,8 @@ constexpr std::uint32_t Ctrl = LeftCtrlPressed;
 constexpr std::uint32_t Alt = LeftAltPressed;
 
 ConsoleKeyRecord Down(std::uint16_t virtualKey, char16_t character, std::uint32_t state = 0) {
-  return ConsoleKeyRecord{.keyDown = true, .virtualKey = virtualKey, .character = character,
-                          .controlKeyState = state};
+  return ConsoleKeyRecord{
+      .keyDown = true, .virtualKey = virtualKey, .character = character, .controlKeyState = state};
 }
 
 // What the terminal decoder makes of `bytes` once they are all in and the Esc timeout is over.
@@ -37,7 +37,9 @@ struct SameKeyCase {
   std::string bytes;  // what an xterm sends for the same key
 };
 
-void PrintTo(const SameKeyCase& key, std::ostream* out) { *out << key.name; }
+void PrintTo(const SameKeyCase& key, std::ostream* out) {
+  *out << key.name;
+}
 
 class SameKeyAsTheTerminalTest : public ::testing::TestWithParam<SameKeyCase> {};
 
@@ -56,43 +58,44 @@ TEST_P(SameKeyAsTheTerminalTest, RecordAndBytesGiveOneKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SameKeyAsTheTerminalTest,
-    ::testing::Values(
-        SameKeyCase{"Letter", Down('A', u'a'), "a"},
-        SameKeyCase{"ShiftedLetter", Down('Y', u'Y', Shift), "Y"},
-        SameKeyCase{"ShiftedDigit", Down('1', u'!', Shift), "!"},
-        SameKeyCase{"Space", Down(0x20, u' '), " "},
-        SameKeyCase{"Enter", Down(VkReturn, u'\r'), "\r"},
-        SameKeyCase{"Backspace", Down(VkBack, u'\b'), "\x7f"},
-        SameKeyCase{"Tab", Down(VkTab, u'\t'), "\t"},
-        SameKeyCase{"ShiftTab", Down(VkTab, u'\t', Shift), "\x1b[Z"},
-        // wine gives Esc no character, Windows gives it 27: the virtual key decides.
-        SameKeyCase{"EscAsWine", Down(VkEscape, 0), "\x1b"},
-        SameKeyCase{"EscAsWindows", Down(VkEscape, 27), "\x1b"},
-        SameKeyCase{"CtrlA", Down('A', 1, Ctrl), "\x01"},
-        SameKeyCase{"CtrlC", Down('C', 3, Ctrl), "\x03"},
-        SameKeyCase{"CtrlBackslashIsTheBreak", Down(0xDC, 0x1C, Ctrl), "\x1c"},
-        SameKeyCase{"CtrlCloseBracket", Down(0xDD, 0x1D, Ctrl), "\x1d"},
-        SameKeyCase{"AltLetterAsWine", Down('X', u'X', Alt), "\x1bx"},
-        SameKeyCase{"AltLetterAsWindows", Down('X', u'x', Alt), "\x1bx"},
-        SameKeyCase{"AltDigit", Down('1', u'1', Alt), "\x1b" "1"},
-        SameKeyCase{"Up", Down(VkUp, 0), "\x1b[A"},
-        SameKeyCase{"Left", Down(VkLeft, 0), "\x1b[D"},
-        SameKeyCase{"CtrlLeft", Down(VkLeft, 0, Ctrl), "\x1b[1;5D"},
-        SameKeyCase{"AltRight", Down(VkRight, 0, Alt), "\x1b[1;3C"},
-        SameKeyCase{"Home", Down(VkHome, 0), "\x1b[H"},
-        SameKeyCase{"CtrlEnd", Down(VkEnd, 0, Ctrl), "\x1b[1;5F"},
-        SameKeyCase{"Insert", Down(VkInsert, 0), "\x1b[2~"},
-        SameKeyCase{"Delete", Down(VkDelete, 0), "\x1b[3~"},
-        SameKeyCase{"PageUp", Down(VkPrior, 0), "\x1b[5~"},
-        SameKeyCase{"CtrlPageDown", Down(VkNext, 0, Ctrl), "\x1b[6;5~"},
-        SameKeyCase{"F1", Down(VkF1, 0), "\x1bOP"},
-        SameKeyCase{"ShiftF1", Down(VkF1, 0, Shift), "\x1b[1;2P"},
-        SameKeyCase{"AltF4", Down(VkF1 + 3, 0, Alt), "\x1b[1;3S"},
-        SameKeyCase{"F12", Down(VkF12, 0), "\x1b[24~"},
-        SameKeyCase{"CtrlF12", Down(VkF12, 0, Ctrl), "\x1b[24;5~"},
-        // Beyond ASCII: wine gives no virtual key, only the character.
-        SameKeyCase{"EAcute", Down(0, u'\u00e9'), "\xc3\xa9"},
-        SameKeyCase{"BoxDrawing", Down(0, u'\u2592'), "\xe2\x96\x92"}),
+    ::testing::Values(SameKeyCase{"Letter", Down('A', u'a'), "a"},
+                      SameKeyCase{"ShiftedLetter", Down('Y', u'Y', Shift), "Y"},
+                      SameKeyCase{"ShiftedDigit", Down('1', u'!', Shift), "!"},
+                      SameKeyCase{"Space", Down(0x20, u' '), " "},
+                      SameKeyCase{"Enter", Down(VkReturn, u'\r'), "\r"},
+                      SameKeyCase{"Backspace", Down(VkBack, u'\b'), "\x7f"},
+                      SameKeyCase{"Tab", Down(VkTab, u'\t'), "\t"},
+                      SameKeyCase{"ShiftTab", Down(VkTab, u'\t', Shift), "\x1b[Z"},
+                      // wine gives Esc no character, Windows gives it 27: the virtual key decides.
+                      SameKeyCase{"EscAsWine", Down(VkEscape, 0), "\x1b"},
+                      SameKeyCase{"EscAsWindows", Down(VkEscape, 27), "\x1b"},
+                      SameKeyCase{"CtrlA", Down('A', 1, Ctrl), "\x01"},
+                      SameKeyCase{"CtrlC", Down('C', 3, Ctrl), "\x03"},
+                      SameKeyCase{"CtrlBackslashIsTheBreak", Down(0xDC, 0x1C, Ctrl), "\x1c"},
+                      SameKeyCase{"CtrlCloseBracket", Down(0xDD, 0x1D, Ctrl), "\x1d"},
+                      SameKeyCase{"AltLetterAsWine", Down('X', u'X', Alt), "\x1bx"},
+                      SameKeyCase{"AltLetterAsWindows", Down('X', u'x', Alt), "\x1bx"},
+                      SameKeyCase{"AltDigit", Down('1', u'1', Alt),
+                                  "\x1b"
+                                  "1"},
+                      SameKeyCase{"Up", Down(VkUp, 0), "\x1b[A"},
+                      SameKeyCase{"Left", Down(VkLeft, 0), "\x1b[D"},
+                      SameKeyCase{"CtrlLeft", Down(VkLeft, 0, Ctrl), "\x1b[1;5D"},
+                      SameKeyCase{"AltRight", Down(VkRight, 0, Alt), "\x1b[1;3C"},
+                      SameKeyCase{"Home", Down(VkHome, 0), "\x1b[H"},
+                      SameKeyCase{"CtrlEnd", Down(VkEnd, 0, Ctrl), "\x1b[1;5F"},
+                      SameKeyCase{"Insert", Down(VkInsert, 0), "\x1b[2~"},
+                      SameKeyCase{"Delete", Down(VkDelete, 0), "\x1b[3~"},
+                      SameKeyCase{"PageUp", Down(VkPrior, 0), "\x1b[5~"},
+                      SameKeyCase{"CtrlPageDown", Down(VkNext, 0, Ctrl), "\x1b[6;5~"},
+                      SameKeyCase{"F1", Down(VkF1, 0), "\x1bOP"},
+                      SameKeyCase{"ShiftF1", Down(VkF1, 0, Shift), "\x1b[1;2P"},
+                      SameKeyCase{"AltF4", Down(VkF1 + 3, 0, Alt), "\x1b[1;3S"},
+                      SameKeyCase{"F12", Down(VkF12, 0), "\x1b[24~"},
+                      SameKeyCase{"CtrlF12", Down(VkF12, 0, Ctrl), "\x1b[24;5~"},
+                      // Beyond ASCII: wine gives no virtual key, only the character.
+                      SameKeyCase{"EAcute", Down(0, u'\u00e9'), "\xc3\xa9"},
+                      SameKeyCase{"BoxDrawing", Down(0, u'\u2592'), "\xe2\x96\x92"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RecordCase {
@@ -101,7 +104,9 @@ struct RecordCase {
   std::optional<KeyEvent> expected;
 };
 
-void PrintTo(const RecordCase& key, std::ostream* out) { *out << key.name; }
+void PrintTo(const RecordCase& key, std::ostream* out) {
+  *out << key.name;
+}
 
 KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
   return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
@@ -121,7 +126,8 @@ TEST_P(RecordTest, Translates) {
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordTest,
     ::testing::Values(
-        RecordCase{"KeyUp", ConsoleKeyRecord{.keyDown = false, .virtualKey = 'A', .character = u'a'},
+        RecordCase{"KeyUp",
+                   ConsoleKeyRecord{.keyDown = false, .virtualKey = 'A', .character = u'a'},
                    std::nullopt},
         RecordCase{"ShiftAlone", Down(VkShift, 0, Shift), std::nullopt},
         RecordCase{"CtrlAlone", Down(VkControl, 0, Ctrl), std::nullopt},

@@ -97,20 +97,20 @@ KeyEvent Pressed(std::uint8_t character, std::uint8_t scan) {
 TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   // As the program reads: a Ctrl+C record is a key, not the console's signal.
   ASSERT_TRUE(SetConsoleMode(console_.input, ProgramInputMode(found_.inputMode)));
-  Inject({Key(true, 'A', L'a'), Key(false, 'A', L'a'),
-          Key(true, VK_SHIFT, 0, SHIFT_PRESSED), Key(true, 'Y', L'Y', SHIFT_PRESSED),
-          Key(false, 'Y', L'Y', SHIFT_PRESSED), Key(false, VK_SHIFT, 0),
-          Focus(),
-          Key(true, VK_ESCAPE, 0), Key(false, VK_ESCAPE, 0),
-          Key(true, VK_LEFT, 0, 0, 3),
-          Key(true, 0, L'\u00e9'), Key(true, 0, L'\u20ac'),
-          Key(true, 'C', 3, LEFT_CTRL_PRESSED),
-          Key(true, VK_CANCEL, 0, LEFT_CTRL_PRESSED)});
+  Inject({Key(true, 'A', L'a'), Key(false, 'A', L'a'), Key(true, VK_SHIFT, 0, SHIFT_PRESSED),
+          Key(true, 'Y', L'Y', SHIFT_PRESSED), Key(false, 'Y', L'Y', SHIFT_PRESSED),
+          Key(false, VK_SHIFT, 0), Focus(), Key(true, VK_ESCAPE, 0), Key(false, VK_ESCAPE, 0),
+          Key(true, VK_LEFT, 0, 0, 3), Key(true, 0, L'\u00e9'), Key(true, 0, L'\u20ac'),
+          Key(true, 'C', 3, LEFT_CTRL_PRESSED), Key(true, VK_CANCEL, 0, LEFT_CTRL_PRESSED)});
   std::deque<KeyEvent> keys;
   ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
   const std::deque<KeyEvent> expected = {
-      Pressed('a', 30), Pressed('Y', 21), Pressed(27, 1),
-      Pressed(0, 75), Pressed(0, 75), Pressed(0, 75),
+      Pressed('a', 30),
+      Pressed('Y', 21),
+      Pressed(27, 1),
+      Pressed(0, 75),
+      Pressed(0, 75),
+      Pressed(0, 75),
       Pressed(0x82, 0),  // é in code page 437
       Pressed(0, 0),     // € has no glyph there: a key without a character
       Pressed(3, 46),    // Ctrl+C as a key, when the console delivers it as one
@@ -177,9 +177,8 @@ TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
   output.Present(screen);
 
   DWORD written = 0;
-  ASSERT_TRUE(WriteConsoleOutputCharacterW(console_.output, L"@", 1,
-                                           COORD{window.Left, static_cast<SHORT>(window.Top + 4)},
-                                           &written));
+  ASSERT_TRUE(WriteConsoleOutputCharacterW(
+      console_.output, L"@", 1, COORD{window.Left, static_cast<SHORT>(window.Top + 4)}, &written));
   screen.At(9, 2).code = 'Q';
   output.Present(screen);
 
@@ -202,7 +201,8 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   ConsoleState running;
   ASSERT_TRUE(ReadConsoleState(console_, running));
   EXPECT_EQ(running.inputMode, ProgramInputMode(before.inputMode));
-  EXPECT_EQ(running.inputMode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT), 0u);
+  EXPECT_EQ(running.inputMode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT),
+            0u);
   EXPECT_FALSE(running.cursor.bVisible);
   EXPECT_EQ(running.attribute, OutputColour);
   // The window's size, which is the terminal's that the console was made on.
