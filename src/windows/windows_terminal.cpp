@@ -54,19 +54,7 @@ std::string Describe(const char* what) {
 }
 
 BOOL WINAPI OnControl(DWORD type) {
-  switch (type) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      RaiseBreak();
-      if (active != nullptr) SetEvent(active->breakEvent);
-      return TRUE;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      EndNow(EndedByConsole);
-    default:
-      return FALSE;
-  }
+  return WindowsTerminal::OnControlEvent(type) ? TRUE : FALSE;
 }
 
 // A crash gives the console back before the system ends the process. The thread that crashed
@@ -115,6 +103,22 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   SetConsoleCtrlHandler(OnControl, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
   return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
+}
+
+bool WindowsTerminal::OnControlEvent(unsigned long type) {
+  switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      RaiseBreak();
+      if (active != nullptr) SetEvent(active->breakEvent);
+      return true;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      EndNow(EndedByConsole);
+    default:
+      return false;
+  }
 }
 
 WindowsTerminal::WindowsTerminal(std::unique_ptr<Console> console) : console_(std::move(console)) {}

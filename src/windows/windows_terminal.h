@@ -41,6 +41,13 @@ class WindowsTerminal final : public Terminal {
   // which go on after it.
   void GiveBack();
 
+  // What the console's control handler does with an event (CTRL_C_EVENT, CTRL_BREAK_EVENT,
+  // CTRL_CLOSE_EVENT, ...); false for one it leaves to the next handler. A break event raises
+  // the break request and wakes the wait; a close, log-off or shut-down gives the console back
+  // and ends the process, and does not return. Public for the edge's own tests, since no
+  // console lets a program send itself a close.
+  static bool OnControlEvent(unsigned long type);
+
   struct Console;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -227,6 +228,31 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   }
 
   terminal->GiveBack();
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console_, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.outputMode, before.outputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
+// A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
+// the handler's work is called as the handler calls it): in a process of its own, which ends
+// with the status of a process its console ended, the console given back as it was found.
+TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
+  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
+  ConsoleState before;
+  ASSERT_TRUE(ReadConsoleState(console_, before));
+  EXPECT_EXIT(
+      {
+        std::string failure;
+        const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+        if (terminal == nullptr) std::exit(1);
+        WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(static_cast<int>(0xC000013AU)), "");
   ConsoleState after;
   ASSERT_TRUE(ReadConsoleState(console_, after));
   EXPECT_EQ(after.inputMode, before.inputMode);
