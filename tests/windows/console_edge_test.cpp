@@ -262,6 +262,32 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
   EXPECT_EQ(after.attribute, before.attribute);
 }
 
+// A crash (an access violation on a thread of the program's, where nothing catches it): the
+// console is given back before the system ends the process.
+TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
+  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
+  ConsoleState before;
+  ASSERT_TRUE(ReadConsoleState(console_, before));
+  EXPECT_EXIT(
+      {
+        std::string failure;
+        const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+        if (terminal == nullptr) std::exit(1);
+        const auto crash = [](void*) -> DWORD {
+          *static_cast<volatile int*>(nullptr) = 1;
+          return 0;
+        };
+        WaitForSingleObject(CreateThread(nullptr, 0, crash, nullptr, 0, nullptr), INFINITE);
+        std::exit(2);
+      },
+      [](int status) { return status != 0 && status != 1 && status != 2; }, "");
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console_, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
 // Started with no console at all (detached, standard error a pipe): one line on standard error
 // and status 1.
 TEST(ProgramWithoutConsoleTest, WritesOneLineAndExitsWithStatusOne) {
