@@ -18,7 +18,7 @@ void StartConsole(Terminal& host) {
   // cursor at the top left; nothing is sent to the terminal until the first flush point.
   screen = MakeScreen(host.Width(), host.Height());
   pendingFault = 0;
-  breakRequested.store(false);
+  breakRequested.store(0);
 }
 
 ConsoleScreen& Screen() { return screen; }

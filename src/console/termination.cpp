@@ -12,7 +12,7 @@ namespace brindlex {
 void CheckBreak() {
   // A Ctrl+\ typed while the program was busy is still in the terminal: take it in first.
   TakeInput();
-  if (!breakRequested.exchange(false)) return;
+  if (breakRequested.exchange(0) == 0) return;
   DiscardWaitingKeys();
   EndProgram();
 }
