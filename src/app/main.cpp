@@ -5,18 +5,16 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "posix/posix_terminal.h"
 #include "dialogue/dialogue.h"
 
 int main() {
   std::string failure;
-  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  const auto terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;
   }
   brindlex::StartConsole(*terminal);
-  brindlex::StartKeyboard();
   brindlex::RunDialogue();
 }

@@ -25,7 +25,7 @@
 
 #include "numeric/extended.h"
 #include "numeric/uint128.h"
-#include "support/hex_text.h"
+#include "support/reference/hex_text.h"
 
 namespace brindlex {
 namespace {

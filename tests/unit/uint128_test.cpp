@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "support/big_unsigned.h"
+#include "support/reference/big_unsigned.h"
 
 namespace brindlex {
 
