@@ -5,12 +5,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "posix/posix_terminal.h"
+#include "app/host_terminal.h"
 #include "dialogue/dialogue.h"
 
 int main() {
   std::string failure;
-  const auto terminal = brindlex::PosixTerminal::Open(failure);
+  const auto terminal = brindlex::HostTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;

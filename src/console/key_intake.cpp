@@ -1,6 +1,7 @@
 #include "console/key_intake.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "console/break_request.h"
@@ -13,6 +14,7 @@ namespace {
 // Bytes taken from the terminal in one go. A paste larger than this is taken over several
 // calls, so that a terminal that never stops sending cannot hold the program in here.
 constexpr std::size_t MaxBytesPerIntake = 64 * 1024;
+constexpr std::size_t MaxKeysPerIntake = 16 * 1024;
 
 void Deliver() {
   for (const KeyEvent& event : consoleSession.decoded) {
@@ -46,6 +48,13 @@ void TakeInput() {
     decoder.Feed(std::string_view(buffer, count), terminal.NowMilliseconds(),
                  consoleSession.decoded);
     taken += count;
+  }
+  // A console that reports key presses hands them over decoded, in the same bounded way.
+  KeyEvent keys[256];
+  for (std::size_t count = 0, keysTaken = 0; keysTaken < MaxKeysPerIntake; keysTaken += count) {
+    count = terminal.ReadKeys(keys, std::size(keys));
+    if (count == 0) break;
+    consoleSession.decoded.insert(consoleSession.decoded.end(), keys, keys + count);
   }
   const std::optional<std::int64_t> deadline = decoder.Deadline();
   if (deadline && terminal.NowMilliseconds() >= *deadline) {

@@ -1,12 +1,13 @@
 #pragma once
-// The console's one narrow window on the host. The real one is the POSIX terminal
-// (posix_terminal.h); tests put a scripted one in its place, so the whole dialogue can run
+// The console's one narrow window on the host. The real ones are the POSIX terminal
+// (posix/posix_terminal.h) and the Windows console (windows/windows_terminal.h); tests put a scripted one in its place, so the whole dialogue can run
 // in-process.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "keys/declared_keys.h"
+#include "keys/key_code.h"
 #include "screen/screen.h"
 
 namespace brindlex {
@@ -22,6 +23,15 @@ class Terminal {
   // Copies up to `capacity` bytes that the terminal has already delivered; never waits.
   // Returns how many were copied, 0 when none is there.
   virtual std::size_t ReadAvailable(char* buffer, std::size_t capacity) = 0;
+
+  // Keys that the host has already delivered as key presses rather than bytes (a console that
+  // reports keys, such as Windows'): moves up to `capacity` into `keys`, in the order typed;
+  // never waits. Returns how many, 0 when none is there. A terminal of bytes has none.
+  virtual std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) {
+    static_cast<void>(keys);
+    static_cast<void>(capacity);
+    return 0;
+  }
 
   // Gives up the processor until input arrives, a signal wakes the program, or
   // `timeoutMilliseconds` pass (a negative timeout waits without limit). Returns at once when

@@ -49,7 +49,9 @@ TEST(Utf8, AppendsAfterTheText) {
             "b");
 }
 
-// Every scalar value against the C library's own conversion in a UTF-8 locale.
+#ifndef _WIN32
+// Every scalar value against the C library's own conversion in a UTF-8 locale (the POSIX
+// locale objects; Windows' C library has no UTF-8 locale to compare with).
 TEST(Utf8, EveryScalarValueMatchesTheCLibrary) {
   const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   if (utf8 == locale_t{}) GTEST_SKIP() << "no C.UTF-8 locale";
@@ -69,6 +71,7 @@ TEST(Utf8, EveryScalarValueMatchesTheCLibrary) {
   uselocale(previous);
   freelocale(utf8);
 }
+#endif
 
 }  // namespace
 }  // namespace brindlex

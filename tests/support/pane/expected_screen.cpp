@@ -26,7 +26,20 @@ ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence) {
   return model;
 }
 
-std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
+namespace {
+
+bool InOutputColour(const PaneCell& cell, OutputColours colours) {
+  const bool defaultToo = colours == OutputColours::DefaultToo;
+  const bool black = cell.background == 40 || (defaultToo && cell.background == 49);
+  const bool grey = cell.foreground == 37 || (defaultToo && cell.foreground == 39);
+  // A blank cell's foreground is not seen.
+  return black && cell.plain && (cell.glyph == " " || grey);
+}
+
+}  // namespace
+
+std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
+                     OutputColours colours) {
   if (model.rows.empty()) return "no model";
   std::ostringstream differences;
   const std::vector<std::string> shown = session.Rows();
@@ -39,12 +52,12 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
                   << "      model |" << expected << "|\n";
     }
   }
-  // Every cell light grey on black (a blank cell's foreground is not seen).
+  // Every cell light grey on black.
   const std::vector<std::vector<PaneCell>> cells = session.Cells();
   for (std::size_t row = 0; row < cells.size(); ++row) {
     for (std::size_t column = 0; column < cells[row].size(); ++column) {
       const PaneCell& cell = cells[row][column];
-      if (cell.background != 40 || !cell.plain || (cell.glyph != " " && cell.foreground != 37)) {
+      if (!InOutputColour(cell, colours)) {
         differences << "row " << row + 1 << ", column " << column + 1 << ": \"" << cell.glyph
                     << "\" in colours " << cell.foreground << ";" << cell.background
                     << (cell.plain ? "" : " with other attributes") << "\n";
@@ -64,10 +77,10 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
 }
 
 std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
-                       std::chrono::milliseconds timeout) {
+                       std::chrono::milliseconds timeout, OutputColours colours) {
   std::string mismatch;
   PollUntil(timeout, [&] {
-    mismatch = Mismatch(session, model);
+    mismatch = Mismatch(session, model, colours);
     return mismatch.empty();
   });
   return mismatch;

@@ -34,8 +34,11 @@ std::string WrapperScript(const std::string& standardOutputFile) {
       "exec \"$@\"' \"$d\" \"$@\"";
   if (!standardOutputFile.empty()) run += " >\"$d/" + standardOutputFile + "\"";
   // The script's own messages ("Terminated" and the like) go to a file, not onto the screen;
-  // no core files from the crash signals that tests send.
-  return "d=$1; shift\nexec 3>&2 2>\"$d/script-errors\"\nulimit -c 0\n"
+  // no core files from the crash signals that tests send. A Ctrl+C that the terminal turns into
+  // SIGINT for the whole foreground group (as under wine's console, which leaves ISIG on) must
+  // not end the script before it has recorded how the command ended: a trap, which unlike an
+  // ignored signal the command does not inherit.
+  return "d=$1; shift\nexec 3>&2 2>\"$d/script-errors\"\nulimit -c 0\ntrap : INT\n"
          "stty -g >\"$d/before.part\"; mv \"$d/before.part\" \"$d/before\"\n" +
          run +
          "\n"

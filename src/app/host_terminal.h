@@ -1,0 +1,19 @@
+#pragma once
+// The one place that picks the system edge: the console of Windows, the terminal elsewhere.
+// Both open the same way and serve the same narrow interface (console/terminal.h).
+
+#ifdef _WIN32
+#include "windows/windows_terminal.h"
+#else
+#include "posix/posix_terminal.h"
+#endif
+
+namespace brindlex {
+
+#ifdef _WIN32
+using HostTerminal = WindowsTerminal;
+#else
+using HostTerminal = PosixTerminal;
+#endif
+
+}  // namespace brindlex

@@ -1,0 +1,66 @@
+#include "windows/console_input.h"
+
+#include <algorithm>
+
+namespace brindlex {
+namespace {
+
+// The console's own values, which the pure translation repeats.
+static_assert(console_keys::LeftAltPressed == LEFT_ALT_PRESSED);
+static_assert(console_keys::RightAltPressed == RIGHT_ALT_PRESSED);
+static_assert(console_keys::LeftCtrlPressed == LEFT_CTRL_PRESSED);
+static_assert(console_keys::RightCtrlPressed == RIGHT_CTRL_PRESSED);
+static_assert(console_keys::ShiftPressed == SHIFT_PRESSED);
+static_assert(console_keys::NumLockOn == NUMLOCK_ON);
+static_assert(console_keys::CapsLockOn == CAPSLOCK_ON);
+static_assert(console_keys::EnhancedKey == ENHANCED_KEY);
+static_assert(console_keys::VkCancel == VK_CANCEL && console_keys::VkEscape == VK_ESCAPE);
+static_assert(console_keys::VkClear == VK_CLEAR && console_keys::VkReturn == VK_RETURN);
+static_assert(console_keys::VkPrior == VK_PRIOR && console_keys::VkDelete == VK_DELETE);
+static_assert(console_keys::VkF1 == VK_F1 && console_keys::VkF12 == VK_F12);
+static_assert(console_keys::VkLShift == VK_LSHIFT && console_keys::VkRMenu == VK_RMENU);
+static_assert(console_keys::VkLWin == VK_LWIN && console_keys::VkApps == VK_APPS);
+static_assert(console_keys::VkPause == VK_PAUSE && console_keys::VkScroll == VK_SCROLL);
+
+// A key held down long enough repeats; a count this high only comes from a stuck key.
+constexpr WORD MaxRepeat = 64;
+
+}  // namespace
+
+ConsoleKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record) {
+  return ConsoleKeyRecord{.keyDown = record.bKeyDown != 0,
+                          .virtualKey = record.wVirtualKeyCode,
+                          .character = static_cast<char16_t>(record.uChar.UnicodeChar),
+                          .controlKeyState = record.dwControlKeyState};
+}
+
+void TranslateRecord(const INPUT_RECORD& record, std::deque<KeyEvent>& keys) {
+  if (record.EventType != KEY_EVENT) return;
+  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  const std::optional<KeyEvent> event = TranslateKeyRecord(KeyRecordOf(key));
+  if (!event) return;
+  const WORD repeat = event->kind == KeyEvent::Kind::Break
+                          ? WORD{1}
+                          : std::clamp<WORD>(key.wRepeatCount, 1, MaxRepeat);
+  keys.insert(keys.end(), repeat, *event);
+}
+
+bool TakeWaitingRecords(HANDLE input, std::deque<KeyEvent>& keys) {
+  INPUT_RECORD records[128];
+  // Bounded, so that a console that never stops delivering cannot hold the program in here;
+  // what is left keeps the input handle signalled.
+  for (int batch = 0; batch < 8; ++batch) {
+    DWORD waiting = 0;
+    if (GetNumberOfConsoleInputEvents(input, &waiting) == 0) return false;
+    if (waiting == 0) return true;
+    DWORD read = 0;
+    const DWORD wanted = std::min<DWORD>(waiting, std::size(records));
+    if (ReadConsoleInputW(input, records, wanted, &read) == 0) return false;
+    std::for_each(records, records + read,
+                  [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });
+    if (read < std::size(records)) return true;
+  }
+  return true;
+}
+
+}  // namespace brindlex

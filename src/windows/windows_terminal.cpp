@@ -1,0 +1,193 @@
+#include "windows/windows_terminal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+#include "console/break_request.h"
+#include "windows/console_handles.h"
+#include "windows/console_input.h"
+#include "windows/console_output.h"
+#include "windows/console_state.h"
+
+namespace brindlex {
+
+struct WindowsTerminal::Console {
+  ConsoleHandles handles;
+  ConsoleState found;
+  ConsoleOutput output;
+  HANDLE breakEvent;
+  std::deque<KeyEvent> keys;
+};
+
+namespace {
+
+// The status of a process that its console ended (the system's own STATUS_CONTROL_C_EXIT).
+constexpr UINT EndedByConsole = 0xC000013A;
+constexpr DWORD DefaultCursorSize = 25;
+
+// What the control handler and the crash filter reach, which run on threads of their own. The
+// lock keeps a give-back from running into a flush.
+WindowsTerminal::Console* active = nullptr;
+SRWLOCK consoleLock = SRWLOCK_INIT;
+
+void CloseHandles(const ConsoleHandles& handles) {
+  if (handles.input != INVALID_HANDLE_VALUE) CloseHandle(handles.input);
+  if (handles.output != INVALID_HANDLE_VALUE) CloseHandle(handles.output);
+}
+
+HANDLE OpenConsoleFile(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+std::string Describe(const char* what) {
+  return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+// Gives the console back and ends the process; the lock is never released, so that nothing is
+// drawn after the give-back.
+[[noreturn]] void EndNow(UINT status) {
+  AcquireSRWLockExclusive(&consoleLock);
+  if (active != nullptr) RestoreConsoleState(active->handles, active->found);
+  ExitProcess(status);
+}
+
+BOOL WINAPI OnControl(DWORD type) {
+  return WindowsTerminal::OnControlEvent(type) ? TRUE : FALSE;
+}
+
+// A crash gives the console back before the system ends the process. The thread that crashed
+// may hold the lock, so this does not take it.
+LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
+  if (active != nullptr) RestoreConsoleState(active->handles, active->found);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
+  if (active != nullptr) {
+    failure = "the console is open already";
+    return nullptr;
+  }
+  ConsoleHandles handles{OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
+  ConsoleState found;
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (handles.input == INVALID_HANDLE_VALUE || handles.output == INVALID_HANDLE_VALUE ||
+      !ReadConsoleState(handles, found) ||
+      GetConsoleScreenBufferInfo(handles.output, &buffer) == 0) {
+    failure = Describe("no console");
+    CloseHandles(handles);
+    return nullptr;
+  }
+  const HANDLE breakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (breakEvent == nullptr) {
+    failure = Describe("cannot make an event");
+    CloseHandles(handles);
+    return nullptr;
+  }
+  // The window's size, not the buffer's, read once: a later resize is not followed.
+  const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
+  auto console = std::make_unique<Console>(Console{
+      handles, found, ConsoleOutput(handles.output, buffer.srWindow, cursorSize), breakEvent, {}});
+  active = console.get();
+  if (!EnterProgramState(handles, found)) {
+    failure = Describe("cannot set the console's modes");
+    RestoreConsoleState(handles, found);
+    active = nullptr;
+    CloseHandle(breakEvent);
+    CloseHandles(handles);
+    return nullptr;
+  }
+  SetConsoleCtrlHandler(OnControl, TRUE);
+  SetUnhandledExceptionFilter(OnCrash);
+  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
+}
+
+bool WindowsTerminal::OnControlEvent(unsigned long type) {
+  switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      RaiseBreak();
+      if (active != nullptr) SetEvent(active->breakEvent);
+      return true;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      EndNow(EndedByConsole);
+    default:
+      return false;
+  }
+}
+
+WindowsTerminal::WindowsTerminal(std::unique_ptr<Console> console) : console_(std::move(console)) {}
+
+// Only a test lets one go (the program's lives to the end): nothing may reach it afterwards.
+WindowsTerminal::~WindowsTerminal() {
+  AcquireSRWLockExclusive(&consoleLock);
+  if (active == console_.get()) active = nullptr;
+  ReleaseSRWLockExclusive(&consoleLock);
+  SetConsoleCtrlHandler(OnControl, FALSE);
+  CloseHandle(console_->breakEvent);
+  CloseHandles(console_->handles);
+}
+
+int WindowsTerminal::Width() const {
+  return console_->output.Width();
+}
+
+int WindowsTerminal::Height() const {
+  return console_->output.Height();
+}
+
+std::size_t WindowsTerminal::ReadAvailable(char*, std::size_t) {
+  return 0;
+}
+
+std::size_t WindowsTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
+  std::deque<KeyEvent>& waiting = console_->keys;
+  // A console that has gone away ends the program, as a hang-up does on a terminal.
+  if (waiting.empty() && !TakeWaitingRecords(console_->handles.input, waiting)) {
+    EndNow(EndedByConsole);
+  }
+  const std::size_t count = std::min(capacity, waiting.size());
+  std::copy_n(waiting.begin(), count, keys);
+  waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
+  return count;
+}
+
+void WindowsTerminal::WaitForInput(int timeoutMilliseconds) {
+  if (!console_->keys.empty()) return;
+  // The input handle is signalled while any record waits, key-ups and other events included;
+  // ReadKeys takes them all, so this wait only wakes for something new.
+  const HANDLE watched[2] = {console_->handles.input, console_->breakEvent};
+  const DWORD limit = timeoutMilliseconds < 0 ? INFINITE : static_cast<DWORD>(timeoutMilliseconds);
+  if (WaitForMultipleObjects(2, watched, FALSE, limit) == WAIT_FAILED) EndNow(EndedByConsole);
+}
+
+std::int64_t WindowsTerminal::NowMilliseconds() {
+  return static_cast<std::int64_t>(GetTickCount64());
+}
+
+void WindowsTerminal::Present(const ConsoleScreen& screen) {
+  AcquireSRWLockExclusive(&consoleLock);
+  console_->output.Present(screen);
+  ReleaseSRWLockExclusive(&consoleLock);
+}
+
+void WindowsTerminal::GiveBack() {
+  AcquireSRWLockExclusive(&consoleLock);
+  RestoreConsoleState(console_->handles, console_->found);
+  ReleaseSRWLockExclusive(&consoleLock);
+}
+
+void WindowsTerminal::End(int status) {
+  AcquireSRWLockExclusive(&consoleLock);
+  RestoreConsoleState(console_->handles, console_->found);
+  // Held to the end: a close of the window from now on finds nothing more to do.
+  active = nullptr;
+  std::exit(status);
+}
+
+}  // namespace brindlex

@@ -1,0 +1,167 @@
+#include "keys/console_key_records.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys/key_decoder.h"
+
+namespace brindlex {
+namespace {
+
+using namespace console_keys;
+
+constexpr std::uint32_t Shift = ShiftPressed;
+constexpr std::uint32_t Ctrl = LeftCtrlPressed;
+constexpr std::uint32_t Alt = LeftAltPressed;
+
+ConsoleKeyRecord Down(std::uint16_t virtualKey, char16_t character, std::uint32_t state = 0) {
+  return ConsoleKeyRecord{
+      .keyDown = true, .virtualKey = virtualKey, .character = character, .controlKeyState = state};
+}
+
+// What the terminal decoder makes of `bytes` once they are all in and the Esc timeout is over.
+std::vector<KeyEvent> Decoded(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> events;
+  decoder.Feed(bytes, 0, events);
+  decoder.Expire(KeyDecoder::EscTimeoutMilliseconds + 1, events);
+  return events;
+}
+
+struct SameKeyCase {
+  const char* name;
+  ConsoleKeyRecord record;
+  std::string bytes;  // what an xterm sends for the same key
+};
+
+void PrintTo(const SameKeyCase& key, std::ostream* out) {
+  *out << key.name;
+}
+
+class SameKeyAsTheTerminalTest : public ::testing::TestWithParam<SameKeyCase> {};
+
+// A key pressed at the console gives the code that the same key gives through a terminal, as
+// the terminal decoder reads its bytes: one program, the same keys, on both systems.
+TEST_P(SameKeyAsTheTerminalTest, RecordAndBytesGiveOneKey) {
+  const SameKeyCase& key = GetParam();
+  const std::vector<KeyEvent> terminal = Decoded(key.bytes);
+  ASSERT_EQ(terminal.size(), 1u) << "the terminal decoder does not read one key";
+  const std::optional<KeyEvent> console = TranslateKeyRecord(key.record);
+  ASSERT_TRUE(console.has_value());
+  EXPECT_EQ(console->kind, terminal[0].kind);
+  EXPECT_EQ(+console->key.character, +terminal[0].key.character);
+  EXPECT_EQ(+console->key.scan, +terminal[0].key.scan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SameKeyAsTheTerminalTest,
+    ::testing::Values(SameKeyCase{"Letter", Down('A', u'a'), "a"},
+                      SameKeyCase{"ShiftedLetter", Down('Y', u'Y', Shift), "Y"},
+                      SameKeyCase{"ShiftedDigit", Down('1', u'!', Shift), "!"},
+                      SameKeyCase{"Space", Down(0x20, u' '), " "},
+                      SameKeyCase{"Enter", Down(VkReturn, u'\r'), "\r"},
+                      SameKeyCase{"Backspace", Down(VkBack, u'\b'), "\x7f"},
+                      SameKeyCase{"Tab", Down(VkTab, u'\t'), "\t"},
+                      SameKeyCase{"ShiftTab", Down(VkTab, u'\t', Shift), "\x1b[Z"},
+                      // wine gives Esc no character, Windows gives it 27: the virtual key decides.
+                      SameKeyCase{"EscAsWine", Down(VkEscape, 0), "\x1b"},
+                      SameKeyCase{"EscAsWindows", Down(VkEscape, 27), "\x1b"},
+                      SameKeyCase{"CtrlA", Down('A', 1, Ctrl), "\x01"},
+                      SameKeyCase{"CtrlC", Down('C', 3, Ctrl), "\x03"},
+                      SameKeyCase{"CtrlBackslashIsTheBreak", Down(0xDC, 0x1C, Ctrl), "\x1c"},
+                      SameKeyCase{"CtrlCloseBracket", Down(0xDD, 0x1D, Ctrl), "\x1d"},
+                      SameKeyCase{"AltLetterAsWine", Down('X', u'X', Alt), "\x1bx"},
+                      SameKeyCase{"AltLetterAsWindows", Down('X', u'x', Alt), "\x1bx"},
+                      SameKeyCase{"AltDigit", Down('1', u'1', Alt),
+                                  "\x1b"
+                                  "1"},
+                      SameKeyCase{"Up", Down(VkUp, 0), "\x1b[A"},
+                      SameKeyCase{"Left", Down(VkLeft, 0), "\x1b[D"},
+                      SameKeyCase{"CtrlLeft", Down(VkLeft, 0, Ctrl), "\x1b[1;5D"},
+                      SameKeyCase{"AltRight", Down(VkRight, 0, Alt), "\x1b[1;3C"},
+                      SameKeyCase{"Home", Down(VkHome, 0), "\x1b[H"},
+                      SameKeyCase{"CtrlEnd", Down(VkEnd, 0, Ctrl), "\x1b[1;5F"},
+                      SameKeyCase{"Insert", Down(VkInsert, 0), "\x1b[2~"},
+                      SameKeyCase{"Delete", Down(VkDelete, 0), "\x1b[3~"},
+                      SameKeyCase{"PageUp", Down(VkPrior, 0), "\x1b[5~"},
+                      SameKeyCase{"CtrlPageDown", Down(VkNext, 0, Ctrl), "\x1b[6;5~"},
+                      SameKeyCase{"F1", Down(VkF1, 0), "\x1bOP"},
+                      SameKeyCase{"ShiftF1", Down(VkF1, 0, Shift), "\x1b[1;2P"},
+                      SameKeyCase{"AltF4", Down(VkF1 + 3, 0, Alt), "\x1b[1;3S"},
+                      SameKeyCase{"F12", Down(VkF12, 0), "\x1b[24~"},
+                      SameKeyCase{"CtrlF12", Down(VkF12, 0, Ctrl), "\x1b[24;5~"},
+                      // Beyond ASCII: wine gives no virtual key, only the character.
+                      SameKeyCase{"EAcute", Down(0, u'\u00e9'), "\xc3\xa9"},
+                      SameKeyCase{"BoxDrawing", Down(0, u'\u2592'), "\xe2\x96\x92"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RecordCase {
+  const char* name;
+  ConsoleKeyRecord record;
+  std::optional<KeyEvent> expected;
+};
+
+void PrintTo(const RecordCase& key, std::ostream* out) {
+  *out << key.name;
+}
+
+KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
+  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
+}
+
+const KeyEvent Break{KeyEvent::Kind::Break, {}};
+
+class RecordTest : public ::testing::TestWithParam<RecordCase> {};
+
+// Records that only the console has: releases, modifiers on their own, Ctrl+Break, AltGr,
+// characters without a code page 437 glyph, surrogate pairs, the keypad.
+TEST_P(RecordTest, Translates) {
+  const RecordCase& key = GetParam();
+  EXPECT_EQ(TranslateKeyRecord(key.record), key.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordTest,
+    ::testing::Values(
+        RecordCase{"KeyUp",
+                   ConsoleKeyRecord{.keyDown = false, .virtualKey = 'A', .character = u'a'},
+                   std::nullopt},
+        RecordCase{"ShiftAlone", Down(VkShift, 0, Shift), std::nullopt},
+        RecordCase{"CtrlAlone", Down(VkControl, 0, Ctrl), std::nullopt},
+        RecordCase{"AltAlone", Down(VkMenu, 0, Alt), std::nullopt},
+        RecordCase{"LeftShiftAlone", Down(VkLShift, 0, Shift), std::nullopt},
+        RecordCase{"CapsLock", Down(VkCapital, 0, CapsLockOn), std::nullopt},
+        RecordCase{"WindowsKey", Down(VkLWin, 0), std::nullopt},
+        RecordCase{"F13HasNoCode", Down(VkF12 + 1, 0), std::nullopt},
+        RecordCase{"CtrlBreak", Down(VkCancel, 0, Ctrl), Break},
+        RecordCase{"CtrlTwo", Down('2', 0, Ctrl), Key(0, 3)},
+        RecordCase{"CtrlDigitHasNoCode", Down('5', 0, Ctrl), std::nullopt},
+        RecordCase{"CtrlOpenBracketIsNotEsc", Down(0xDB, 0x1B, Ctrl), Key(27, 26)},
+        RecordCase{"CtrlEnter", Down(VkReturn, u'\n', Ctrl), Key(10, 28)},
+        RecordCase{"ShiftF10", Down(VkF1 + 9, 0, Shift), Key(0, 93)},
+        RecordCase{"RightCtrlCounts", Down(VkUp, 0, RightCtrlPressed), Key(0, 141)},
+        RecordCase{"RightAltCounts", Down(VkF12, 0, RightAltPressed), Key(0, 140)},
+        RecordCase{"AltWinsOverCtrlAndShift", Down(VkHome, 0, Alt | Ctrl | Shift), Key(0, 151)},
+        RecordCase{"KeypadFiveWithoutNumLock", Down(VkClear, 0), Key(0, 76)},
+        RecordCase{"EnhancedFlagChangesNothing", Down(VkDelete, 0, EnhancedKey), Key(0, 83)},
+        RecordCase{"KeypadDigitWithNumLock", Down(0x67, u'7', NumLockOn), Key('7', 8)},
+        // AltGr is Ctrl+Alt to the console; the character it types is what counts.
+        RecordCase{"AltGrAt", Down('Q', u'@', RightAltPressed | LeftCtrlPressed), Key('@', 3)},
+        RecordCase{"AltGrEuroHasNoGlyph", Down('E', u'\u20ac', RightAltPressed | LeftCtrlPressed),
+                   Key(0, 0)},
+        RecordCase{"NoGlyphIsAKeyWithoutCharacter", Down(0, u'\u20ac'), Key(0, 0)},
+        RecordCase{"HighSurrogateStandsForTheCharacter", Down(0, u'\xd83d'), Key(0, 0)},
+        RecordCase{"LowSurrogateIsPassedOver", Down(0, u'\xde00'), std::nullopt},
+        RecordCase{"AltWithCharacterBeyondAscii", Down(0, u'\u00e9', Alt), Key(0x82, 0)},
+        // Alt and keypad digits compose a character, delivered with the release of Alt.
+        RecordCase{"ComposedWithAlt",
+                   ConsoleKeyRecord{.keyDown = false, .virtualKey = VkMenu, .character = u'\u00e9'},
+                   Key(0x82, 0)},
+        RecordCase{"KeypadDigitWhileComposing", Down(0x61, 0, Alt), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace brindlex

@@ -1,0 +1,334 @@
+// The Windows edge in a real console: records injected into the console's input come out as
+// the keys the dialogue expects, the model's cells and cursor reach the console's window, and
+// the console is given back as it was found. Runs under pty_run, which gives it a console.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/break_request.h"
+#include "screen/screen.h"
+#include "text/cp437.h"
+#include "windows/console_handles.h"
+#include "windows/console_input.h"
+#include "windows/console_output.h"
+#include "windows/console_state.h"
+#include "windows/windows_terminal.h"
+
+namespace brindlex {
+namespace {
+
+HANDLE OpenConsoleFile(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The console of the test process, opened as the program opens it.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console_ = {OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
+    ASSERT_NE(console_.input, INVALID_HANDLE_VALUE) << "no console: run under pty_run";
+    ASSERT_NE(console_.output, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(ReadConsoleState(console_, found_));
+    ASSERT_TRUE(FlushConsoleInputBuffer(console_.input));
+  }
+  void TearDown() override {
+    RestoreConsoleState(console_, found_);
+    CloseHandle(console_.input);
+    CloseHandle(console_.output);
+  }
+
+  void Inject(const std::vector<INPUT_RECORD>& records) const {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteConsoleInputW(console_.input, records.data(),
+                                   static_cast<DWORD>(records.size()), &written));
+    ASSERT_EQ(written, records.size());
+  }
+
+  SMALL_RECT Window() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    EXPECT_TRUE(GetConsoleScreenBufferInfo(console_.output, &info));
+    return info.srWindow;
+  }
+
+  // The window's cells, read back from the console.
+  std::vector<CHAR_INFO> ReadWindow(SMALL_RECT window) const {
+    const COORD size{static_cast<SHORT>(window.Right - window.Left + 1),
+                     static_cast<SHORT>(window.Bottom - window.Top + 1)};
+    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(size.X) * size.Y);
+    SMALL_RECT area = window;
+    EXPECT_TRUE(ReadConsoleOutputW(console_.output, cells.data(), size, COORD{0, 0}, &area));
+    return cells;
+  }
+
+  ConsoleHandles console_;
+  ConsoleState found_;
+};
+
+INPUT_RECORD Key(bool down, WORD virtualKey, wchar_t character, DWORD state = 0, WORD repeat = 1) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  record.Event.KeyEvent.wRepeatCount = repeat;
+  record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  record.Event.KeyEvent.uChar.UnicodeChar = character;
+  record.Event.KeyEvent.dwControlKeyState = state;
+  return record;
+}
+
+INPUT_RECORD Focus() {
+  INPUT_RECORD record{};
+  record.EventType = FOCUS_EVENT;
+  record.Event.FocusEvent.bSetFocus = TRUE;
+  return record;
+}
+
+KeyEvent Pressed(std::uint8_t character, std::uint8_t scan) {
+  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
+}
+
+// Records as wine's console makes them of typing: every key-down with its key-up, Shift on its
+// own, Esc without a character, a character beyond ASCII without a virtual key, and events that
+// are not keys. Only the presses come out, in order, and nothing is left to wake a wait.
+TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
+  // As the program reads: a Ctrl+C record is a key, not the console's signal.
+  ASSERT_TRUE(SetConsoleMode(console_.input, ProgramInputMode(found_.inputMode)));
+  Inject({Key(true, 'A', L'a'), Key(false, 'A', L'a'), Key(true, VK_SHIFT, 0, SHIFT_PRESSED),
+          Key(true, 'Y', L'Y', SHIFT_PRESSED), Key(false, 'Y', L'Y', SHIFT_PRESSED),
+          Key(false, VK_SHIFT, 0), Focus(), Key(true, VK_ESCAPE, 0), Key(false, VK_ESCAPE, 0),
+          Key(true, VK_LEFT, 0, 0, 3), Key(true, 0, L'\u00e9'), Key(true, 0, L'\u20ac'),
+          Key(true, 'C', 3, LEFT_CTRL_PRESSED), Key(true, VK_CANCEL, 0, LEFT_CTRL_PRESSED)});
+  std::deque<KeyEvent> keys;
+  ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
+  const std::deque<KeyEvent> expected = {
+      Pressed('a', 30),
+      Pressed('Y', 21),
+      Pressed(27, 1),
+      Pressed(0, 75),
+      Pressed(0, 75),
+      Pressed(0, 75),
+      Pressed(0x82, 0),  // é in code page 437
+      Pressed(0, 0),     // € has no glyph there: a key without a character
+      Pressed(3, 46),    // Ctrl+C as a key, when the console delivers it as one
+      KeyEvent{KeyEvent::Kind::Break, {}}};
+  EXPECT_EQ(keys, expected);
+  DWORD left = 1;
+  ASSERT_TRUE(GetNumberOfConsoleInputEvents(console_.input, &left));
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(WaitForSingleObject(console_.input, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+ConsoleScreen SampleScreen(int width, int height) {
+  ConsoleScreen screen = MakeScreen(width, height);
+  screen.cursorRow = 3;
+  screen.cursorColumn = 7;
+  screen.cursorVisible = true;
+  const Text text = std::string("A\0z", 3) + "\x01\xb0\xdb\xe1\xff";
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    screen.At(2, static_cast<int>(at) + 1).code = static_cast<std::uint8_t>(text[at]);
+  }
+  screen.At(height, width).code = '#';  // the window's last cell is written like any other
+  return screen;
+}
+
+// Every cell of the window as its glyph in the model's colour, code 0 as a blank; the cursor
+// where the model has it, shown.
+TEST_F(ConsoleTest, PresentShowsTheModelInTheWindow) {
+  const SMALL_RECT window = Window();
+  ConsoleOutput output(console_.output, window, found_.cursor.dwSize);
+  const ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
+  output.Present(screen);
+
+  const std::vector<CHAR_INFO> cells = ReadWindow(window);
+  for (int row = 1; row <= screen.height; ++row) {
+    for (int column = 1; column <= screen.width; ++column) {
+      const CHAR_INFO& cell = cells[static_cast<std::size_t>(row - 1) * screen.width + column - 1];
+      const std::uint8_t code = screen.At(row, column).code;
+      const char32_t glyph = code == 0 ? U' ' : Cp437Glyph(code);
+      ASSERT_EQ(static_cast<char32_t>(cell.Char.UnicodeChar), glyph) << row << "," << column;
+      ASSERT_EQ(cell.Attributes & 0xFF, OutputColour) << row << "," << column;
+    }
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(console_.output, &info));
+  EXPECT_EQ(info.dwCursorPosition.X, window.Left + 6);
+  EXPECT_EQ(info.dwCursorPosition.Y, window.Top + 2);
+  CONSOLE_CURSOR_INFO cursor{};
+  ASSERT_TRUE(GetConsoleCursorInfo(console_.output, &cursor));
+  EXPECT_TRUE(cursor.bVisible);
+
+  ConsoleScreen hidden = screen;
+  hidden.cursorVisible = false;
+  output.Present(hidden);
+  ASSERT_TRUE(GetConsoleCursorInfo(console_.output, &cursor));
+  EXPECT_FALSE(cursor.bVisible);
+}
+
+// A flush writes the rows that changed and no others: a mark made behind the edge's back on an
+// unchanged row stays, while the changed row shows the model.
+TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
+  const SMALL_RECT window = Window();
+  ConsoleOutput output(console_.output, window, found_.cursor.dwSize);
+  ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
+  output.Present(screen);
+
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleOutputCharacterW(
+      console_.output, L"@", 1, COORD{window.Left, static_cast<SHORT>(window.Top + 4)}, &written));
+  screen.At(9, 2).code = 'Q';
+  output.Present(screen);
+
+  const std::vector<CHAR_INFO> cells = ReadWindow(window);
+  EXPECT_EQ(cells[static_cast<std::size_t>(4) * screen.width].Char.UnicodeChar, L'@');
+  EXPECT_EQ(cells[static_cast<std::size_t>(8) * screen.width + 1].Char.UnicodeChar, L'Q');
+}
+
+// The whole terminal: it takes the console over (the program's input mode, the cursor hidden,
+// the output colour), reads the window's size, wakes for a key and for the console's Ctrl+C,
+// and gives back exactly what it found.
+TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
+  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));  // something to give back
+  ConsoleState before;
+  ASSERT_TRUE(ReadConsoleState(console_, before));
+  std::string failure;
+  const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+  ASSERT_NE(terminal, nullptr) << failure;
+
+  ConsoleState running;
+  ASSERT_TRUE(ReadConsoleState(console_, running));
+  EXPECT_EQ(running.inputMode, ProgramInputMode(before.inputMode));
+  EXPECT_EQ(running.inputMode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT),
+            0u);
+  EXPECT_FALSE(running.cursor.bVisible);
+  EXPECT_EQ(running.attribute, OutputColour);
+  // The window's size, which is the terminal's that the console was made on.
+  EXPECT_EQ(terminal->Width(), BRINDLEX_CONSOLE_WIDTH);
+  EXPECT_EQ(terminal->Height(), BRINDLEX_CONSOLE_HEIGHT);
+
+  Inject({Key(false, 'Q', L'q'), Key(true, VK_F1, 0, SHIFT_PRESSED)});
+  terminal->WaitForInput(10000);
+  KeyEvent keys[4];
+  ASSERT_EQ(terminal->ReadKeys(keys, 4), 1u);
+  EXPECT_EQ(keys[0], Pressed(0, 84));
+  EXPECT_EQ(terminal->ReadKeys(keys, 4), 0u);
+
+  breakRequested = false;
+  if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    const std::int64_t start = terminal->NowMilliseconds();
+    terminal->WaitForInput(10000);
+    EXPECT_LT(terminal->NowMilliseconds() - start, 5000);
+    EXPECT_TRUE(breakRequested.exchange(false));
+  } else {
+    ADD_FAILURE() << "the console cannot raise Ctrl+C (error " << GetLastError() << ")";
+  }
+
+  terminal->GiveBack();
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console_, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.outputMode, before.outputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
+// A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
+// the handler's work is called as the handler calls it): in a process of its own, which ends
+// with the status of a process its console ended, the console given back as it was found.
+TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
+  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
+  ConsoleState before;
+  ASSERT_TRUE(ReadConsoleState(console_, before));
+  EXPECT_EXIT(
+      {
+        std::string failure;
+        const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+        if (terminal == nullptr) std::exit(1);
+        WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(static_cast<int>(0xC000013AU)), "");
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console_, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.outputMode, before.outputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
+// A crash (an access violation on a thread of the program's, where nothing catches it): the
+// console is given back before the system ends the process.
+TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
+  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
+  ConsoleState before;
+  ASSERT_TRUE(ReadConsoleState(console_, before));
+  EXPECT_EXIT(
+      {
+        std::string failure;
+        const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+        if (terminal == nullptr) std::exit(1);
+        const auto crash = [](void*) -> DWORD {
+          *static_cast<volatile int*>(nullptr) = 1;
+          return 0;
+        };
+        WaitForSingleObject(CreateThread(nullptr, 0, crash, nullptr, 0, nullptr), INFINITE);
+        std::exit(2);
+      },
+      [](int status) { return status != 0 && status != 1 && status != 2; }, "");
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console_, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
+// Started with no console at all (detached, standard error a pipe): one line on standard error
+// and status 1.
+TEST(ProgramWithoutConsoleTest, WritesOneLineAndExitsWithStatusOne) {
+  std::wstring path;
+  for (const char c : std::string(BRINDLEX_CALC_PATH)) path += c == '/' ? L'\\' : wchar_t(c);
+  if (!path.empty() && path[0] == L'\\') path = L"Z:" + path;  // wine's drive for the host's /
+
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + path + L"\"";
+  ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             DETACHED_PROCESS, nullptr, nullptr, &startup, &process))
+      << GetLastError();
+  CloseHandle(writeEnd);
+  std::string output;
+  char buffer[512];
+  DWORD count = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    output.append(buffer, count);
+  }
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD status = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &status));
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(readEnd);
+  EXPECT_EQ(status, 1u);
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+  EXPECT_EQ(output.rfind("brindlex-calc: ", 0), 0u) << output;
+}
+
+}  // namespace
+}  // namespace brindlex
