@@ -20,7 +20,7 @@ void StartConsole(Terminal& terminal) {
   consoleSession.decoded.clear();
   consoleSession.entryLine.clear();
   consoleSession.pendingFault = 0;
-  breakRequested.store(false);
+  breakRequested.store(0);
 }
 
 void WriteText(const Text& text) {

@@ -12,7 +12,7 @@ namespace brindlex {
 
 void CheckBreak() {
   TakeInput();
-  if (!breakRequested.exchange(false)) return;
+  if (breakRequested.exchange(0) == 0) return;
   DiscardWaitingKeys();
   EndProgram();
 }

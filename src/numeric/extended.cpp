@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numeric/uint128.h"
+
 // Every operation has the same shape: unpack the operands, leave early for the special operands
 // (zeros, a zero divisor), normalise subnormals, compute the exact result or its truncation with
 // a sticky bit, and hand that to one rounding routine. Results are those of x87 arithmetic with
@@ -13,8 +15,6 @@
 
 namespace brindlex {
 namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 constexpr std::int32_t ExpBias = 16383;
 constexpr std::int32_t MaxExp = 0x7FFE;  // largest exponent field of a finite value
@@ -88,7 +88,7 @@ Uint128 RoundNearestEven(Uint128 sig, int dropBits) {
 ExtendedResult RoundPack(bool sign, std::int32_t exp, Uint128 sig) {
   if (exp < 1) {
     sig = ShiftRightJam(sig, static_cast<std::uint32_t>(1 - static_cast<std::int64_t>(exp)));
-    const auto rounded = static_cast<std::uint64_t>(RoundNearestEven(sig, 64));
+    const std::uint64_t rounded = RoundNearestEven(sig, 64).Low();
     return {Pack(sign, (rounded & IntegerBit) != 0 ? 1 : 0, rounded)};
   }
   Uint128 rounded = RoundNearestEven(sig, 64);
@@ -97,7 +97,7 @@ ExtendedResult RoundPack(bool sign, std::int32_t exp, Uint128 sig) {
     ++exp;
   }
   if (exp > MaxExp) return {Extended{}, Fault::Overflow};
-  return {Pack(sign, exp, static_cast<std::uint64_t>(rounded))};
+  return {Pack(sign, exp, rounded.Low())};
 }
 
 // The Single nearest to sig × 2^(exp − ExpBias − 63) (sig with its top bit set), by the same
@@ -111,7 +111,7 @@ SingleResult RoundPackSingle(bool sign, std::int32_t exp, std::uint64_t sig) {
     singleExp = 0;
   }
   constexpr int dropBits = 128 - (SingleFractionBits + 1);
-  auto rounded = static_cast<std::uint32_t>(RoundNearestEven(wide, dropBits));
+  auto rounded = static_cast<std::uint32_t>(RoundNearestEven(wide, dropBits).Low());
   if (singleExp == 0) {
     if ((rounded >> SingleFractionBits) != 0) singleExp = 1;  // rounded up to the smallest normal
   } else if ((rounded >> (SingleFractionBits + 1)) != 0) {
@@ -167,7 +167,7 @@ ExtendedResult Multiply(Extended a, Extended b) {
 
   // The product of two 64-bit significands with their top bits set lies in [2^126, 2^128).
   std::int32_t exp = ua.exp + ub.exp - ExpBias;
-  Uint128 sig = Uint128{ua.sig} * ub.sig;
+  Uint128 sig = MultiplyWords(ua.sig, ub.sig);
   if ((sig >> 127) == 0) {
     sig <<= 1;
   } else {
@@ -197,11 +197,10 @@ ExtendedResult Divide(Extended a, Extended b) {
   } else {
     dividend = Uint128{ua.sig} << 63;
   }
-  const auto high = static_cast<std::uint64_t>(dividend / ub.sig);
-  const Uint128 dividend2 = (dividend % ub.sig) << 64;
-  const auto low = static_cast<std::uint64_t>(dividend2 / ub.sig);
-  const bool inexact = (dividend2 % ub.sig) != 0;
-  const Uint128 sig = (Uint128{high} << 64) | low | (inexact ? 1 : 0);
+  const WordQuotient high = DivideWords(dividend, ub.sig);
+  const WordQuotient low = DivideWords(Uint128::FromWords(high.remainder, 0), ub.sig);
+  const bool inexact = low.remainder != 0;
+  const Uint128 sig = Uint128::FromWords(high.quotient, low.quotient | (inexact ? 1 : 0));
   return RoundPack(sign, exp, sig);
 }
 

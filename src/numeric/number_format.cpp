@@ -1,8 +1,9 @@
 #include "numeric/number_format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -84,10 +85,17 @@ std::string ExponentText(const Figure& figure) {
 }  // namespace
 
 std::optional<std::string> FormatNumber(Single x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  const char sign = x < 0 ? '-' : ' ';  // -0 is not below zero
-  if (x == 0) return std::string(" 0 ");
-  const Figure figure = ShownFigure(std::fabs(x));
+  // Classified by its bits rather than by floating-point operations, so that nothing here
+  // depends on how the processor holds a float (the x87 of i386 changes a signalling NaN when
+  // it loads one).
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  constexpr std::uint32_t SignBit = 0x80000000u;
+  constexpr std::uint32_t ExponentField = 0x7F800000u;
+  const std::uint32_t magnitude = bits & ~SignBit;
+  if ((magnitude & ExponentField) == ExponentField) return std::nullopt;
+  if (magnitude == 0) return std::string(" 0 ");  // -0 too: it is not below zero
+  const char sign = (bits & SignBit) != 0 ? '-' : ' ';
+  const Figure figure = ShownFigure(std::bit_cast<Single>(magnitude));
   const std::string body = FitsFixed(figure) ? FixedText(figure) : ExponentText(figure);
   return sign + body + " ";
 }

@@ -24,12 +24,13 @@
 #include <utility>
 
 #include "numeric/extended.h"
+#include "numeric/uint128.h"
 #include "support/reference/hex_text.h"
 
 namespace brindlex {
 namespace {
 
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 
 std::uint64_t CasesPerOperation() {
   const char* text = std::getenv("BRINDLEX_EXTENDED_CASES");
@@ -308,7 +309,16 @@ bool IsCanonical(Extended x) {
   return (ExpField(x) != 0) == ((x.Significand() >> 63) != 0);
 }
 
-__extension__ typedef unsigned __int128 Uint128;
+// a + b and a × b modulo 2^128, for building cases (the arithmetic itself needs neither).
+Uint128 Sum(Uint128 a, Uint128 b) {
+  const std::uint64_t low = a.Low() + b.Low();
+  return Uint128::FromWords(a.High() + b.High() + (low < a.Low() ? 1 : 0), low);
+}
+
+Uint128 Product(Uint128 a, Uint128 b) {
+  const Uint128 low = MultiplyWords(a.Low(), b.Low());
+  return Uint128::FromWords(low.High() + a.High() * b.Low() + a.Low() * b.High(), low.Low());
+}
 
 using Operands = std::pair<Extended, Extended>;
 
@@ -321,7 +331,7 @@ Extended WithExp(Extended x, int exp) {
 // b is its own inverse modulo 8).
 Uint128 InverseModulo(Uint128 b) {
   Uint128 x = b;
-  for (int i = 0; i < 6; ++i) x *= 2 - b * x;
+  for (int i = 0; i < 6; ++i) x = Product(x, 2 - Product(b, x));
   return x;
 }
 
@@ -356,7 +366,7 @@ Operands StickyProduct(CaseSource& source) {
   std::uint64_t y;
   do {
     x = source.Bits() | (std::uint64_t{1} << 63) | 1;
-    y = static_cast<std::uint64_t>(InverseModulo(x));
+    y = InverseModulo(x).Low();
   } while ((y >> 63) == 0);
   const int expA = 1 + static_cast<int>(source.Below(0x3FFD));
   return {Extended::FromBits(static_cast<std::uint16_t>(expA), x),
@@ -379,8 +389,8 @@ Operands NearHalfwayQuotient(CaseSource& source) {
     if ((t >> (width - 1)) == 0) continue;  // t must have exactly `width` bits
 
     // (t × b ± 1) >> width, with t × b taken apart so that nothing overflows.
-    const Uint128 low = (t & ~std::uint64_t{0}) * b + (above ? 1 : 0) - (above ? 0 : 1);
-    const Uint128 high = (t >> 64) * b + (low >> 64);
+    const Uint128 low = above ? Sum(MultiplyWords(t.Low(), b), 1) : MultiplyWords(t.Low(), b) - 1;
+    const Uint128 high = Sum(MultiplyWords(t.High(), b), low >> 64);
     const Uint128 a = width >= 64 ? high >> (width - 64) : low >> width;
     if ((a >> 63) == 0 || (a >> 64) != 0) continue;
 
@@ -397,7 +407,7 @@ Operands NearHalfwayQuotient(CaseSource& source) {
     }
     const std::uint16_t sign = source.Chance(50) ? 0x8000 : 0;
     return {
-        Extended::FromBits(static_cast<std::uint16_t>(sign | expA), static_cast<std::uint64_t>(a)),
+        Extended::FromBits(static_cast<std::uint16_t>(sign | expA), a.Low()),
         Extended::FromBits(static_cast<std::uint16_t>(expB), b)};
   }
 }

@@ -143,10 +143,11 @@ void RunResize(GoldenSample& sample, GoldenDigest& digest) {
   digest.Add8(ExceedsMaxLines(v) ? 1 : 0);
 }
 
+// The input goes into the digest as the sample made it, from its bits in memory.
 void RunFormatNumber(GoldenSample& sample, GoldenDigest& digest) {
-  const Single value = sample.AnySingle();
-  const std::optional<Text> text = FormatNumber(value);
-  AddSingle(digest, value);
+  const std::uint32_t bits = sample.AnySingleBits();
+  const std::optional<Text> text = FormatNumber(std::bit_cast<Single>(bits));
+  digest.Add32(bits);
   digest.Add8(text ? 1 : 0);
   if (text) digest.AddText(*text);
 }

@@ -204,9 +204,9 @@ Text GoldenSample::DecimalStringNearSingle() {
   return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
 }
 
-Single GoldenSample::AnySingle() {
-  if (OneIn(16)) return std::bit_cast<Single>(static_cast<std::uint32_t>(Next()) | 0x7f800000u);
-  return AnyFiniteSingle();
+std::uint32_t GoldenSample::AnySingleBits() {
+  if (OneIn(16)) return static_cast<std::uint32_t>(Next()) | 0x7f800000u;
+  return std::bit_cast<std::uint32_t>(AnyFiniteSingle());
 }
 
 Extended GoldenSample::AnyEntry() {

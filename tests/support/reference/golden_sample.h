@@ -48,8 +48,9 @@ class GoldenSample {
   std::uint64_t AnyUnsigned();
   // Any finite Single, subnormals, zeros and exact binary fractions included.
   Single AnyFiniteSingle();
-  // Any Single bit pattern, infinities and NaNs included.
-  Single AnySingle();
+  // Any Single bit pattern, infinities and NaNs included. As bits: a float returned by value
+  // passes through the x87 on i386, which makes a signalling NaN quiet.
+  std::uint32_t AnySingleBits();
   // An entry for the resize computation, as the dialogue would receive it.
   Extended AnyEntry();
   // A line as a user might type it at a number prompt: decimal and radix numbers with their
