@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "posix/posix_terminal.h"
 #include "dialogue/dialogue.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Any argument asks for the command line for scripts, which needs no terminal.
+  if (argc > 1) return brindlex::RunCommandLine(argc, argv);
+
   std::string failure;
   brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
