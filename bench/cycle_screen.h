@@ -4,41 +4,27 @@
 // its output from the same pieces, so its traffic is the minimum by construction and shows
 // that the benchmark counts right.
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::bench {
 
 inline constexpr int ScreenWidth = 80;
 inline constexpr int ScreenHeight = 25;
 
-inline constexpr std::string_view WidthPrompt = " Original image width ? ";
-inline constexpr std::string_view HeightPrompt = " Original image height ? ";
-inline constexpr std::string_view RestartQuestion = " Start again ? ";
+using testing::HeightPrompt;
+using testing::VisibleText;
+using testing::WidthPrompt;
+inline constexpr std::string_view RestartQuestion = testing::QuestionText;
 
-// Rows 1 to 17 after the cycle; the rows below stay empty.
-inline constexpr std::array<std::string_view, 17> CycleRows = {
-    "",
-    "an imperfect Brindlex calculator by Mivad",
-    "",
-    " Original image width ? 640",
-    " Original image height ? 480",
-    "",
-    " WARNING! - your waterfall exeeds 13.7s ",
-    "",
-    " Resize image to width 145 , height 434 ",
-    "",
-    " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT",
-    "",
-    " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.",
-    "",
-    "",
-    " Start again ? ",
-    "",
-};
-inline constexpr int CycleCursorRow = 17;
+// Rows 1 to 17 after the cycle, and the cursor's row below the question; the rows below stay
+// empty.
+inline const std::vector<std::string> CycleRows = testing::ResultOf640By480().rows;
+inline const int CycleCursorRow = testing::ResultOf640By480().cursorRow;
 
 // The keys of one cycle, typed one at a time, each waited for by the program: a flush point
 // each, and one more at the answer wait.
@@ -52,12 +38,6 @@ inline constexpr std::string_view AutoWrapOff = "\x1b[?7l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view EraseScreen = "\x1b[2J";
-
-// A row's text without its trailing blanks, which a cleared screen shows already.
-inline std::string_view VisibleText(std::string_view row) {
-  const std::size_t end = row.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : row.substr(0, end + 1);
-}
 
 // The shorter way to column 1 of row `target` from (`row`, `column`): a carriage return
 // (unless already in column 1) and line feeds when the target lies below, or a

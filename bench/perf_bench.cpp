@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <thread>
 
+#include "bench/bench_run.h"
 #include "bench/cycle_screen.h"
 #include "bench/pty_session.h"
 
@@ -32,13 +32,7 @@ using namespace brindlex::bench;
 
 constexpr int ExtraStartsPerRun = 4;
 
-struct Options {
-  std::string program = BRINDLEX_CALC_PATH;
-  std::string floor = BRINDLEX_PERF_FLOOR_PATH;
-  int runs = 7;
-  int waitMilliseconds = 2000;
-  int keys = 300;
-};
+const std::string FloorProgram = BRINDLEX_PERF_FLOOR_PATH;
 
 // What one run of a program shows. Everything is a double so that medians come out alike.
 struct RunFigures {
@@ -60,12 +54,6 @@ struct RunFigures {
 
 double Milliseconds(Clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -174,7 +162,7 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
 }
 
 // One run: start, one cycle, the answer wait, "y", the number entry's wait, key echo.
-RunFigures Run(const std::string& path, const Options& options) {
+RunFigures Run(const std::string& path, const RunOptions& options) {
   RunFigures figures;
   PtySession session(path);
   const Clock::time_point prompted =
@@ -211,27 +199,6 @@ double StartUp(const std::string& path) {
                       session.Started());
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
-    const bool hasValue = index + 1 < argc;
-    if (argument == "--runs" && hasValue) {
-      options.runs = std::max(1, std::atoi(argv[++index]));
-    } else if (argument == "--wait" && hasValue) {
-      options.waitMilliseconds = std::max(100, static_cast<int>(std::atof(argv[++index]) * 1000));
-    } else if (argument == "--keys" && hasValue) {
-      options.keys = std::max(1, std::atoi(argv[++index]));
-    } else if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]\n");
-      std::exit(2);
-    } else {
-      options.program = argument;
-    }
-  }
-  return options;
-}
-
 std::string ProcessorModel() {
   std::ifstream cpuinfo("/proc/cpuinfo");
   std::string line;
@@ -241,7 +208,7 @@ std::string ProcessorModel() {
   return "unknown";
 }
 
-void PrintMachine(const Options& options) {
+void PrintMachine(const RunOptions& options) {
   utsname system{};
   uname(&system);
   char date[32];
@@ -249,7 +216,7 @@ void PrintMachine(const Options& options) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
   std::printf("machine: %u processors, %s, Linux %s; %s\n", std::thread::hardware_concurrency(),
               ProcessorModel().c_str(), system.release, date);
-  std::printf("program: %s\nfloor:   %s\n", options.program.c_str(), options.floor.c_str());
+  std::printf("program: %s\nfloor:   %s\n", options.program.c_str(), FloorProgram.c_str());
   std::printf("medians over %d runs; waits of %.1f s; %d keys echoed per run\n\n", options.runs,
               options.waitMilliseconds / 1000.0, options.keys);
   std::fflush(stdout);
@@ -282,7 +249,9 @@ std::string Number(double value, int decimals = 0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseOptions(argc, argv);
+  const RunOptions options = ParseRunOptions(
+      argc, argv, {BRINDLEX_CALC_PATH, 7, 2000, 300},
+      "perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]");
   PrintMachine(options);
 
   std::vector<RunFigures> program, floor;
@@ -291,15 +260,15 @@ int main(int argc, char** argv) {
     // One start of each first, not counted, so that both runs find the files they load in
     // the page cache alike.
     StartUp(options.program);
-    StartUp(options.floor);
+    StartUp(FloorProgram);
     for (int run = 1; run <= options.runs; ++run) {
       std::fprintf(stderr, "run %d of %d\r", run, options.runs);
       program.push_back(Run(options.program, options));
-      floor.push_back(Run(options.floor, options));
+      floor.push_back(Run(FloorProgram, options));
       // A start takes milliseconds and varies more than the rest: more starts, interleaved.
       for (int start = 0; start < ExtraStartsPerRun; ++start) {
         programStarts.push_back(StartUp(options.program));
-        floorStarts.push_back(StartUp(options.floor));
+        floorStarts.push_back(StartUp(FloorProgram));
       }
     }
     std::fprintf(stderr, "\n");

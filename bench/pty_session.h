@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,8 +33,9 @@ using std::chrono::milliseconds;
 class PtySession {
  public:
   // Starts `path` with TERM and a UTF-8 locale set, in a new 80 by 25 pseudo-terminal that is
-  // its controlling terminal.
-  explicit PtySession(const std::string& path) : screen_(ScreenWidth, ScreenHeight) {
+  // its controlling terminal; with `ignoreHangUp`, with SIGHUP ignored as under nohup.
+  explicit PtySession(const std::string& path, bool ignoreHangUp = false)
+      : screen_(ScreenWidth, ScreenHeight) {
     winsize size{};
     size.ws_row = ScreenHeight;
     size.ws_col = ScreenWidth;
@@ -44,6 +46,7 @@ class PtySession {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
+      if (ignoreHangUp) signal(SIGHUP, SIG_IGN);
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -64,7 +67,7 @@ class PtySession {
         waitpid(pid_, nullptr, 0);
       }
     }
-    close(master_);
+    if (master_ >= 0) close(master_);
   }
 
   pid_t Pid() const { return pid_; }
@@ -80,6 +83,25 @@ class PtySession {
       if (count <= 0) throw std::runtime_error("cannot write to the terminal");
       bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+  }
+
+  // The terminal goes away: the master side is closed, and the kernel hangs up the program's
+  // terminal.
+  void CloseTerminal() {
+    close(master_);
+    master_ = -1;
+  }
+
+  // Polls every `interval` until the program has ended, reaping it; its wait status, or nothing
+  // when `limit` passes first.
+  std::optional<int> WaitForEnd(milliseconds limit, std::chrono::microseconds interval) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (!Reap()) {
+      if (Clock::now() >= deadline) return std::nullopt;
+      const timespec pause{0, static_cast<long>(interval.count()) * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    return status_;
   }
 
   // Reads until `done(Screen())` holds and returns the time of the read that made it so;
@@ -130,13 +152,14 @@ class PtySession {
   }
 
   bool Reap() {
-    if (!reaped_ && waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+    if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
     return reaped_;
   }
 
   int master_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
+  int status_ = 0;
   bool ended_ = false;
   Clock::time_point started_;
   Clock::time_point lastRead_;

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/renderer.h"
 #include "screen/screen.h"
+#include "support/reference/calculator_screens.h"
 
 namespace {
 
@@ -30,53 +32,37 @@ void Flush(Renderer& renderer, const ConsoleScreen& screen, Totals& totals) {
 
 void WriteText(ConsoleScreen& screen, const Text& text) {
   FitLine(screen, text.size());
-  PlaceText(screen, text);
+  PlaceCharacters(screen, text);
 }
 
 // The prompt, then one frame per typed key as the line editor waits for the next one.
-void Prompt(ConsoleScreen& screen, const Text& prompt, const Text& typed, Renderer& renderer,
+void Prompt(ConsoleScreen& screen, std::string_view prompt, const Text& typed, Renderer& renderer,
             Totals& totals) {
-  PlaceText(screen, prompt);
-  PlaceText(screen, "?");
-  PlaceText(screen, " ");
+  PlaceCharacters(screen, Text(prompt));
   screen.cursorVisible = true;
   Flush(renderer, screen, totals);
   for (const char key : typed) {
-    PlaceText(screen, Text(1, key));
+    PlaceCharacters(screen, Text(1, key));
     Flush(renderer, screen, totals);
   }
   screen.cursorVisible = false;
-  EndLine(screen);
+  EndRow(screen);
 }
 
+// The rows of the result screen as the dialogue writes them, a frame at each wait for a key.
 void Cycle(ConsoleScreen& screen, Renderer& renderer, Totals& totals) {
-  ClearScreen(screen);
-  EndLine(screen);
-  WriteText(screen, "an imperfect Brindlex calculator by Mivad");
-  EndLine(screen);
-  EndLine(screen);
-  Prompt(screen, " Original image width ", "640", renderer, totals);
-  Prompt(screen, " Original image height ", "480", renderer, totals);
-  EndLine(screen);
-  WriteText(screen, " WARNING! - your waterfall exeeds 13.7s ");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Resize image to width");
-  WriteText(screen, " 145 ");
-  WriteText(screen, ", height");
-  WriteText(screen, " 434 ");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT");
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen,
-            " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.");
-  EndLine(screen);
-  EndLine(screen);
-  EndLine(screen);
-  WriteText(screen, " Start again ? ");
-  EndLine(screen);
+  const std::vector<std::string> rows = testing::ResultOf640By480().rows;
+  BlankScreen(screen);
+  EndRow(screen);
+  WriteText(screen, rows[1]);
+  EndRow(screen);
+  EndRow(screen);
+  Prompt(screen, testing::WidthPrompt, "640", renderer, totals);
+  Prompt(screen, testing::HeightPrompt, "480", renderer, totals);
+  for (std::size_t row = 5; row < rows.size() - 1; ++row) {
+    if (!rows[row].empty()) WriteText(screen, rows[row]);
+    EndRow(screen);
+  }
   Flush(renderer, screen, totals);  // the answer wait
   Flush(renderer, screen, totals);  // and its next pass: nothing changed
 }

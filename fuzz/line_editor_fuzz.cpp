@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace {
 

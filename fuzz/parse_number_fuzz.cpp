@@ -10,7 +10,7 @@
 #include <string>
 
 #include "numeric/parse_number.h"
-#include "support/slow_decimal.h"
+#include "support/reference/slow_decimal.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "screen/renderer.h"
 #include "screen/screen.h"
-#include "support/paper_screen.h"
-#include "support/terminal_emulator.h"
+#include "support/reference/paper_screen.h"
+#include "support/reference/terminal_emulator.h"
 
 namespace {
 
@@ -94,16 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: {
         Text text(input.Next(), ' ');
         for (char& code : text) code = static_cast<char>(input.Next());
-        PlaceText(screen, text);
+        PlaceCharacters(screen, text);
         paper.Place(text);
         break;
       }
       case 2:
-        EndLine(screen);
+        EndRow(screen);
         paper.EndLine();
         break;
       case 3:
-        ClearScreen(screen);
+        BlankScreen(screen);
         paper.Clear();
         break;
       case 4:

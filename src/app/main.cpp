@@ -6,7 +6,6 @@
 
 #include "app/command_line.h"
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "posix/posix_terminal.h"
 #include "dialogue/dialogue.h"
 
@@ -15,12 +14,11 @@ int main(int argc, char** argv) {
   if (argc > 1) return brindlex::RunCommandLine(argc, argv);
 
   std::string failure;
-  brindlex::PosixTerminal* terminal = brindlex::PosixTerminal::Open(failure);
+  const auto terminal = brindlex::PosixTerminal::Open(failure);
   if (terminal == nullptr) {
     std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
     return 1;
   }
   brindlex::StartConsole(*terminal);
-  brindlex::StartKeyboard();
   brindlex::RunDialogue();
 }

@@ -1,42 +1,31 @@
 #include "console/console.h"
 
-#include "console/pending_fault.h"
-#include "numeric/number_format.h"
+#include "console/session.h"
 #include "console/termination.h"
+#include "numeric/fault.h"
+#include "numeric/number_format.h"
 
 namespace brindlex {
-namespace {
 
-Terminal* terminal = nullptr;
-ConsoleScreen screen;
-
-}  // namespace
-
-void StartConsole(Terminal& host) {
-  terminal = &host;
+// Field by field, in the order of ConsoleSession: a field added there gets its start here. (A
+// fresh ConsoleSession assigned whole costs a kilobyte of code and a resident page more.)
+void StartConsole(Terminal& terminal) {
+  consoleSession.terminal = &terminal;
   // The first thing the dialogue does is clear the screen, so the model starts blank with the
   // cursor at the top left; nothing is sent to the terminal until the first flush point.
-  screen = MakeScreen(host.Width(), host.Height());
-  pendingFault = 0;
+  consoleSession.screen = MakeScreen(terminal.Width(), terminal.Height());
+  consoleSession.keyQueue.clear();
+  consoleSession.decoder = KeyDecoder(terminal.EraseCharacter(), terminal.EscTabIsShiftTab());
+  consoleSession.decoded.clear();
+  consoleSession.entryLine.clear();
+  consoleSession.pendingFault = 0;
   breakRequested.store(false);
 }
 
-ConsoleScreen& Screen() { return screen; }
-
-Terminal& ConsoleTerminal() { return *terminal; }
-
-void PresentScreen() { terminal->Present(screen); }
-
-void ClearScreen() { ClearScreen(screen); }
-
-void EndLine() { EndLine(screen); }
-
-void PlaceText(const Text& text) { PlaceText(screen, text); }
-
 void WriteText(const Text& text) {
   CheckBreak();
-  if (!text.empty()) FitLine(screen, text.size());
-  PlaceText(screen, text);
+  if (!text.empty()) FitLine(Screen(), text.size());
+  PlaceText(text);
 }
 
 void WriteNumber(Single x, std::int32_t errorPosition) {
@@ -45,8 +34,8 @@ void WriteNumber(Single x, std::int32_t errorPosition) {
   // The whole text is made before anything is placed, so a failure leaves no half number.
   const std::optional<Text> text = FormatNumber(x);
   if (!text) RunTimeError(OverflowError, errorPosition);
-  FitLine(screen, text->size());
-  PlaceText(screen, *text);
+  FitLine(Screen(), text->size());
+  PlaceText(*text);
 }
 
 }  // namespace brindlex

@@ -1,30 +1,21 @@
 #pragma once
-// The keyboard source: the key queue, filled from the terminal through the key decoder, with
-// type-ahead kept in order.
+// The keyboard as the line editor and the answer wait read it: the key queue, filled from the
+// terminal (key_intake.h), with the break request looked for where a key is read.
 
 #include "keys/key_code.h"
 
 namespace brindlex {
 
-// Program start: an empty queue and a fresh decoder reading the console's terminal.
-void StartKeyboard();
-
-// Takes whatever bytes the terminal has delivered into the queue, without waiting; a lone Esc
-// whose time is up is decided here. A break request found in the bytes raises breakRequested.
-void TakeInput();
-
-// True when a key waits in the queue; takes nothing out.
+// True when a key waits; takes nothing out. What the terminal has delivered is taken in first,
+// so that a key typed a moment ago counts.
 bool KeyReady();
 
-// CheckBreak, then the next key out of the queue; waits (without using the processor) until one
-// is there, noticing a break request at once.
+// The next key, waiting for one without using the processor. A break request ends the program
+// here, noticed at once even when no key ever comes.
 KeyCode ReadKey();
 
-// Empties the queue (CheckBreak acting on a break request).
-void DiscardWaitingKeys();
-
-// Gives up the processor until input or a signal arrives; returns at once when a key waits.
-// The answer wait calls it between empty polls.
+// For the answer wait between empty polls: gives up the processor until input or a signal
+// arrives; returns at once when a key waits.
 void AwaitInput();
 
 }  // namespace brindlex

@@ -1,19 +1,18 @@
 #include "console/line_entry.h"
 
-#include "console/console.h"
 #include "console/keyboard.h"
 #include "console/pending_fault.h"
+#include "console/screen_output.h"
+#include "console/session.h"
 #include "numeric/parse_number.h"
 
 namespace brindlex {
 namespace {
 
-Text entryLine;
-
 // Appends a code and echoes it in one cell; a full line takes nothing more, without a sign.
 void Append(std::uint8_t code) {
-  if (entryLine.size() >= EntryCapacity) return;
-  entryLine.push_back(static_cast<char>(code));
+  if (consoleSession.entryLine.size() >= EntryCapacity) return;
+  consoleSession.entryLine.push_back(static_cast<char>(code));
   PlaceText(Text(1, static_cast<char>(code)));
 }
 
@@ -21,9 +20,9 @@ void Append(std::uint8_t code) {
 // was erased (an empty line, or the cursor at the top-left cell with nowhere to go back to).
 bool EraseLast() {
   ConsoleScreen& screen = Screen();
-  if (entryLine.empty()) return false;
+  if (consoleSession.entryLine.empty()) return false;
   if (screen.cursorRow == 1 && screen.cursorColumn == 1 && !screen.wrapPending) return false;
-  entryLine.pop_back();
+  consoleSession.entryLine.pop_back();
   MoveCursorBack(screen);
   PlaceText(" ");
   MoveCursorBack(screen);
@@ -31,15 +30,15 @@ bool EraseLast() {
 }
 
 bool IsErase(KeyCode key) {
-  return key.character == BackspaceCharacter || (key.character == 0 && key.scan == LeftScan);
+  return key.character == BackspaceCharacter || (key.character == 0 && key.scan == scan::Left);
 }
 
 }  // namespace
 
-const Text& EntryLine() { return entryLine; }
+const Text& EntryLine() { return consoleSession.entryLine; }
 
 void EditLine() {
-  entryLine.clear();
+  consoleSession.entryLine.clear();
   Screen().cursorVisible = true;
   for (;;) {
     const KeyCode key = ReadKey();
@@ -62,7 +61,7 @@ Extended PromptNumber(const Text& prompt) {
   PlaceText(" ");
   EditLine();
   EndLine();
-  const ExtendedResult number = ParseNumber(entryLine);
+  const ExtendedResult number = ParseNumber(consoleSession.entryLine);
   RecordFault(number.fault);
   return number.value;
 }

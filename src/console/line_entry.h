@@ -6,17 +6,19 @@
 
 namespace brindlex {
 
-// The entry line of the latest prompt: at most 255 codes.
+// The entry line of the latest prompt: at most 255 codes. It keeps its text until the next
+// entry begins, so nothing of one entry carries over to the next.
 inline constexpr std::size_t EntryCapacity = 255;
 const Text& EntryLine();
 
-// Fills the entry line from the keyboard: Enter ends, Backspace and Left erase the last
-// character, Esc erases all, every other key appends its character code (0 for keys without
-// one), at most EntryCapacity.
+// Edits the entry line with the cursor shown, the only time it is. Every key that does not
+// edit is taken as its character code, control codes and keys without a character (code 0)
+// included, so nothing typed is lost without a trace; a full line takes nothing more, silently.
 void EditLine();
 
-// PlaceText of the prompt, then "?" and " ", EditLine, EndLine, ParseNumber. A fault of the
-// conversion is recorded; the value is returned for the caller to store as a Single.
+// The prompt is placed as it stands, without the line-fit rule, and it is no check point. The
+// value is what the line starts with by the entry syntax; a fault of the conversion is recorded
+// for the next number output, and the caller stores the value as a Single.
 Extended PromptNumber(const Text& prompt);
 
 }  // namespace brindlex

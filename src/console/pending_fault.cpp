@@ -1,15 +1,23 @@
 #include "console/pending_fault.h"
 
+#include "console/session.h"
+
 namespace brindlex {
 
-int pendingFault = 0;
-
 void RecordFault(int errorNumber) {
-  if (pendingFault == 0) pendingFault = errorNumber;
+  if (consoleSession.pendingFault == 0) consoleSession.pendingFault = errorNumber;
 }
 
 void RecordFault(Fault fault) {
   if (fault != Fault::None) RecordFault(ErrorNumberOf(fault));
+}
+
+int PendingFault() { return consoleSession.pendingFault; }
+
+int TakePendingFault() {
+  const int errorNumber = consoleSession.pendingFault;
+  consoleSession.pendingFault = 0;
+  return errorNumber;
 }
 
 }  // namespace brindlex

@@ -1,7 +1,5 @@
 #include "console/poll_key.h"
 
-#include <algorithm>
-
 #include "console/keyboard.h"
 
 namespace brindlex {
@@ -13,8 +11,7 @@ Text PollKey() {
   return Text{'\0', static_cast<char>(key.scan)};
 }
 
-bool TextEquals(const Text& a, const Text& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
+// A Text keeps its length, so == compares the lengths and every code, 0 included.
+bool TextEquals(const Text& a, const Text& b) { return a == b; }
 
 }  // namespace brindlex

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
+#include "console/key_intake.h"
 #include "console/pending_fault.h"
-#include "console/keyboard.h"
+#include "console/screen_output.h"
+#include "console/session.h"
 
 namespace brindlex {
 
 void CheckBreak() {
-  // A Ctrl+\ typed while the program was busy is still in the terminal: take it in first.
   TakeInput();
   if (!breakRequested.exchange(false)) return;
   DiscardWaitingKeys();
@@ -18,14 +18,11 @@ void CheckBreak() {
 }
 
 void CheckFault(std::int32_t errorPosition) {
-  if (pendingFault != 0) RunTimeError(pendingFault, errorPosition);
+  if (PendingFault() != 0) RunTimeError(PendingFault(), errorPosition);
 }
 
 void RunTimeError(int errorNumber, std::int32_t errorPosition) {
-  if (pendingFault != 0) {
-    errorNumber = pendingFault;
-    pendingFault = 0;
-  }
+  if (const int pending = TakePendingFault(); pending != 0) errorNumber = pending;
   // Back to the start-up state: cursor shown, output colour (the only one there is).
   Screen().cursorVisible = true;
   EndLine();
@@ -41,7 +38,7 @@ void RunTimeError(int errorNumber, std::int32_t errorPosition) {
 void EndProgram() {
   Screen().cursorVisible = true;
   PresentScreen();
-  ConsoleTerminal().End(0);
+  consoleSession.terminal->End(0);
   // End does not return; the compiler cannot see that through the virtual call.
   std::abort();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The run-time error report, the break request and the one end of the program.
+// The check points, the run-time error report and the one end of the program. Every ending of
+// the dialogue comes through EndProgram, so the terminal is given back in one place.
 
 #include <cstdint>
 
@@ -7,19 +8,21 @@
 
 namespace brindlex {
 
-// Takes in what the terminal has delivered, without waiting; then, when a break is requested,
-// clears the request, discards every waiting key and ends the program. Otherwise returns.
+// A check point for the break request. It takes input in first, without waiting: a break key
+// typed while the program was busy is still in the terminal. A break discards the waiting keys
+// and ends the program without a message.
 void CheckBreak();
 
-// When a fault is pending, reports it at errorPosition (RunTimeError); otherwise returns.
+// A check point for the deferred arithmetic fault: a pending one is reported here, at
+// errorPosition.
 void CheckFault(std::int32_t errorPosition);
 
-// The report: the pending fault's number wins over errorNumber; the console back to its
-// start-up state; EndLine, "Error", " <number>", and " at pgm-ctr: <position>" when the
-// position is not 0; no line end. Then EndProgram.
+// A pending fault is the one reported, whatever errorNumber says: it came first. The report is
+// one line of its own, "Error <number>" and " at pgm-ctr: <position>" unless the position is
+// 0, left without a line end, with the cursor shown again.
 [[noreturn]] void RunTimeError(int errorNumber, std::int32_t errorPosition);
 
-// The cursor shown again, the screen kept as it stands, exit status 0.
+// The screen is kept as it stands, the cursor shown; exit status 0.
 [[noreturn]] void EndProgram();
 
 }  // namespace brindlex

@@ -1,7 +1,6 @@
 #include "keys/bios_keys.h"
 
 #include <array>
-#include <string_view>
 
 #include "text/cp437.h"
 
@@ -19,50 +18,114 @@ struct SpecialScans {
 // In SpecialKey order. The grey keys keep their plain code under Shift: the BIOS only sets the
 // shift flag for them.
 constexpr std::array<SpecialScans, 23> SpecialTable = {{
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151},  // Home
-    {72, 72, 141, 152},  // Up
-    {73, 73, 132, 153},  // PgUp
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {79, 79, 117, 159},  // End
-    {80, 80, 145, 160},  // Down
-    {81, 81, 118, 161},  // PgDn
-    {82, 82, 146, 162},  // Ins
-    {83, 83, 147, 163},  // Del
-    {76, 76, 143, 0},    // keypad 5: Alt with a keypad key composes a code, it gives no key
+    {scan::F1, scan::ShiftF1, scan::CtrlF1, scan::AltF1},
+    {scan::F2, scan::ShiftF2, scan::CtrlF2, scan::AltF2},
+    {scan::F3, scan::ShiftF3, scan::CtrlF3, scan::AltF3},
+    {scan::F4, scan::ShiftF4, scan::CtrlF4, scan::AltF4},
+    {scan::F5, scan::ShiftF5, scan::CtrlF5, scan::AltF5},
+    {scan::F6, scan::ShiftF6, scan::CtrlF6, scan::AltF6},
+    {scan::F7, scan::ShiftF7, scan::CtrlF7, scan::AltF7},
+    {scan::F8, scan::ShiftF8, scan::CtrlF8, scan::AltF8},
+    {scan::F9, scan::ShiftF9, scan::CtrlF9, scan::AltF9},
+    {scan::F10, scan::ShiftF10, scan::CtrlF10, scan::AltF10},
+    {scan::F11, scan::ShiftF11, scan::CtrlF11, scan::AltF11},
+    {scan::F12, scan::ShiftF12, scan::CtrlF12, scan::AltF12},
+    {scan::Home, scan::Home, scan::CtrlHome, scan::AltHome},
+    {scan::Up, scan::Up, scan::CtrlUp, scan::AltUp},
+    {scan::PgUp, scan::PgUp, scan::CtrlPgUp, scan::AltPgUp},
+    {scan::Left, scan::Left, scan::CtrlLeft, scan::AltLeft},
+    {scan::Right, scan::Right, scan::CtrlRight, scan::AltRight},
+    {scan::End, scan::End, scan::CtrlEnd, scan::AltEnd},
+    {scan::Down, scan::Down, scan::CtrlDown, scan::AltDown},
+    {scan::PgDn, scan::PgDn, scan::CtrlPgDn, scan::AltPgDn},
+    {scan::Ins, scan::Ins, scan::CtrlIns, scan::AltIns},
+    {scan::Del, scan::Del, scan::CtrlDel, scan::AltDel},
+    // Keypad 5: Alt with a keypad key composes a code, it gives no key.
+    {scan::Keypad5, scan::Keypad5, scan::CtrlKeypad5, 0},
 }};
 
-// Scan codes of the printable ASCII characters 32..126 on a US keyboard; shifted symbols share
-// their base key's code.
-constexpr std::array<std::uint8_t, 95> PrintableScans = {
-    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51, 12, 52, 53,  //  !"#$%&'()*+,-./
-    11, 2,  3,  4,  5,  6,  7,  8,  9,  10,                          // 0..9
-    39, 39, 51, 13, 52, 53, 3,                                       // :;<=>?@
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,              // A..M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,              // N..Z
-    26, 43, 27, 7,  12, 41,                                          // [\]^_`
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,              // a..m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,              // n..z
-    26, 43, 27, 41,                                                  // {|}~
+// The keys of the US layout that type a printable character: the character alone, with Shift,
+// and the key's scan code.
+struct UsKey {
+  char plain;
+  char shifted;
+  std::uint8_t scan;
 };
 
-constexpr std::uint8_t BackspaceScan = 14;
-constexpr std::uint8_t TabScan = 15;
-constexpr std::uint8_t EnterScan = 28;
-constexpr std::uint8_t EscScan = 1;
-constexpr std::uint8_t SpaceScan = 57;
-constexpr std::uint8_t BreakByte = 28;
+constexpr UsKey UsKeys[] = {
+    {'`', '~', scan::Backquote},
+    {'1', '!', scan::Digit1},
+    {'2', '@', scan::Digit2},
+    {'3', '#', scan::Digit3},
+    {'4', '$', scan::Digit4},
+    {'5', '%', scan::Digit5},
+    {'6', '^', scan::Digit6},
+    {'7', '&', scan::Digit7},
+    {'8', '*', scan::Digit8},
+    {'9', '(', scan::Digit9},
+    {'0', ')', scan::Digit0},
+    {'-', '_', scan::Minus},
+    {'=', '+', scan::Equals},
+    {'q', 'Q', scan::Q},
+    {'w', 'W', scan::W},
+    {'e', 'E', scan::E},
+    {'r', 'R', scan::R},
+    {'t', 'T', scan::T},
+    {'y', 'Y', scan::Y},
+    {'u', 'U', scan::U},
+    {'i', 'I', scan::I},
+    {'o', 'O', scan::O},
+    {'p', 'P', scan::P},
+    {'[', '{', scan::LeftBracket},
+    {']', '}', scan::RightBracket},
+    {'\\', '|', scan::Backslash},
+    {'a', 'A', scan::A},
+    {'s', 'S', scan::S},
+    {'d', 'D', scan::D},
+    {'f', 'F', scan::F},
+    {'g', 'G', scan::G},
+    {'h', 'H', scan::H},
+    {'j', 'J', scan::J},
+    {'k', 'K', scan::K},
+    {'l', 'L', scan::L},
+    {';', ':', scan::Semicolon},
+    {'\'', '"', scan::Apostrophe},
+    {'z', 'Z', scan::Z},
+    {'x', 'X', scan::X},
+    {'c', 'C', scan::C},
+    {'v', 'V', scan::V},
+    {'b', 'B', scan::B},
+    {'n', 'N', scan::N},
+    {'m', 'M', scan::M},
+    {',', '<', scan::Comma},
+    {'.', '>', scan::Period},
+    {'/', '?', scan::Slash},
+    {' ', ' ', scan::Space},
+};
+
+// Scan codes of the printable ASCII characters 32..126, by character.
+constexpr std::array<std::uint8_t, 95> PrintableScans = [] {
+  std::array<std::uint8_t, 95> scans{};
+  for (const UsKey& key : UsKeys) {
+    scans[key.plain - ' '] = key.scan;
+    scans[key.shifted - ' '] = key.scan;
+  }
+  return scans;
+}();
+
+// The control character that Ctrl with '@'..'_' (or a small letter) types: Ctrl+A is 1.
+constexpr std::uint8_t ControlOf(char32_t code) {
+  return static_cast<std::uint8_t>(code & 0x1F);
+}
 
 // Shift on a US keyboard: the symbol above a digit or punctuation key, a capital letter.
 char32_t ShiftedUs(char32_t code) {
-  constexpr std::string_view Bases = "1234567890-=[]\\;',./`";
-  constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"<>?~";
-  if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
-  const std::size_t at = Bases.find(static_cast<char>(code));
-  return at == std::string_view::npos ? code : static_cast<char32_t>(Shifted[at]);
+  for (const UsKey& key : UsKeys) {
+    if (code == static_cast<unsigned char>(key.plain)) {
+      return static_cast<unsigned char>(key.shifted);
+    }
+  }
+  return code;
 }
 
 // Ctrl with an ASCII key, by the BIOS Ctrl column; Shift under Ctrl does not count.
@@ -71,39 +134,37 @@ std::optional<KeyEvent> CtrlEvent(char32_t code) {
     return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
   };
   if (code >= 'a' && code <= 'z') code = code - 'a' + 'A';
-  if (code >= 'A' && code <= 'Z') {
-    return key(static_cast<std::uint8_t>(code - 'A' + 1), PrintableScans[code - 32]);
-  }
+  if (code >= 'A' && code <= 'Z') return key(ControlOf(code), PrintableScans[code - ' ']);
   switch (code) {
     case '\\':
     case '|':
       return KeyEvent{KeyEvent::Kind::Break, {}};
     case '2':
     case '@':
-      return key(0, 3);
+      return key(ControlOf('@'), scan::Digit2);
     case '6':
     case '^':
-      return key(30, 7);
+      return key(ControlOf('^'), scan::Digit6);
     case '-':
     case '_':
-      return key(31, 12);
+      return key(ControlOf('_'), scan::Minus);
     case '[':
     case '{':
-      return key(27, 26);
+      return key(ControlOf('['), scan::LeftBracket);
     case ']':
     case '}':
-      return key(29, 27);
+      return key(ControlOf(']'), scan::RightBracket);
     case ' ':
-      return key(32, SpaceScan);
-    case 13:
-      return key(10, EnterScan);
-    case 8:
-    case 127:
-      return key(127, BackspaceScan);
-    case 9:
-      return key(0, 148);
-    case 27:
-      return key(27, EscScan);
+      return key(' ', scan::Space);
+    case EnterCharacter:
+      return key(CtrlEnterCharacter, scan::Enter);
+    case BackspaceCharacter:
+    case DeleteCharacter:
+      return key(DeleteCharacter, scan::Backspace);
+    case TabCharacter:
+      return key(0, scan::CtrlTab);
+    case EscCharacter:
+      return key(EscCharacter, scan::Esc);
     default:
       return std::nullopt;  // Ctrl with a digit or other symbol gives no key on a PC
   }
@@ -134,42 +195,46 @@ std::optional<KeyCode> SpecialKeyCode(SpecialKey key, Modifiers modifiers) {
 std::optional<KeyCode> AsciiKeyCode(std::uint8_t byte) {
   switch (byte) {
     case 0:
-      return KeyCode{0, 3};  // Ctrl+Space, Ctrl+@ and Ctrl+2 all send NUL
-    case 8:
-    case 127:
-      return KeyCode{BackspaceCharacter, BackspaceScan};
-    case 9:
-      return KeyCode{9, TabScan};
-    case 10:
-      return KeyCode{10, EnterScan};  // Ctrl+Enter rather than Ctrl+J
-    case 13:
-      return KeyCode{EnterCharacter, EnterScan};
-    case 27:
-      return KeyCode{EscCharacter, EscScan};
-    case BreakByte:
+      return KeyCode{0, scan::Digit2};  // Ctrl+Space, Ctrl+@ and Ctrl+2 all send NUL
+    case BackspaceCharacter:
+    case DeleteCharacter:
+      return KeyCode{BackspaceCharacter, scan::Backspace};
+    case TabCharacter:
+      return KeyCode{TabCharacter, scan::Tab};
+    case CtrlEnterCharacter:
+      return KeyCode{CtrlEnterCharacter, scan::Enter};  // Ctrl+Enter rather than Ctrl+J
+    case EnterCharacter:
+      return KeyCode{EnterCharacter, scan::Enter};
+    case EscCharacter:
+      return KeyCode{EscCharacter, scan::Esc};
+    case BreakCharacter:
       return std::nullopt;
-    case 29:
-      return KeyCode{29, 27};
-    case 30:
-      return KeyCode{30, 7};
-    case 31:
-      return KeyCode{31, 12};
+    case ControlOf(']'):
+      return KeyCode{byte, scan::RightBracket};
+    case ControlOf('^'):
+      return KeyCode{byte, scan::Digit6};
+    case ControlOf('_'):
+      return KeyCode{byte, scan::Minus};
     default:
       break;
   }
-  if (byte >= 1 && byte <= 26) return KeyCode{byte, PrintableScans['A' + byte - 1 - 32]};
-  if (byte >= 32 && byte <= 126) return KeyCode{byte, PrintableScans[byte - 32]};
+  if (byte >= ControlOf('A') && byte <= ControlOf('Z')) {
+    return KeyCode{byte, PrintableScans['A' + byte - ControlOf('A') - ' ']};
+  }
+  if (byte >= ' ' && byte <= '~') return KeyCode{byte, PrintableScans[byte - ' ']};
   return std::nullopt;
 }
 
 KeyCode AltKeyCode(KeyCode plain) {
-  const std::uint8_t scan = plain.scan;
-  if (scan == 0) return plain;
-  // The digit row, '-' and '=' (scans 2..13) have codes of their own under Alt: 120..131.
-  if (scan >= 2 && scan <= 13) return KeyCode{0, static_cast<std::uint8_t>(scan + 118)};
-  if (scan == TabScan) return KeyCode{0, 165};
-  if (scan == SpaceScan) return KeyCode{32, SpaceScan};
-  return KeyCode{0, scan};
+  const std::uint8_t code = plain.scan;
+  if (code == 0) return plain;
+  // The digit row, '-' and '=' have codes of their own under Alt, in the same order.
+  if (code >= scan::Digit1 && code <= scan::Equals) {
+    return KeyCode{0, static_cast<std::uint8_t>(scan::AltDigit1 + (code - scan::Digit1))};
+  }
+  if (code == scan::Tab) return KeyCode{0, scan::AltTab};
+  if (code == scan::Space) return KeyCode{' ', scan::Space};
+  return KeyCode{0, code};
 }
 
 std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifiers) {
@@ -187,7 +252,7 @@ std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifier
   }
   if (modifiers.ctrl) return CtrlEvent(code);
   if (modifiers.shift) {
-    if (code == 9) return KeyEvent{KeyEvent::Kind::Key, KeyCode{0, TabScan}};
+    if (code == TabCharacter) return KeyEvent{KeyEvent::Kind::Key, KeyCode{0, scan::Tab}};
     code = ShiftedUs(code);
   }
   const std::optional<KeyCode> key = AsciiKeyCode(static_cast<std::uint8_t>(code));
@@ -197,27 +262,29 @@ std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifier
 
 std::optional<KeyCode> KeypadKeyCode(std::uint8_t final) {
   // Digits 0..9 are SS3 p..y; their keys are Ins, End, Down, PgDn, Left, 5, Right, Home, Up, PgUp.
-  constexpr std::array<std::uint8_t, 10> DigitScans = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+  constexpr std::array<std::uint8_t, 10> DigitScans = {
+      scan::Ins,     scan::End,   scan::Down, scan::PgDn, scan::Left,
+      scan::Keypad5, scan::Right, scan::Home, scan::Up,   scan::PgUp};
   if (final >= 'p' && final <= 'y') {
     return KeyCode{static_cast<std::uint8_t>('0' + final - 'p'), DigitScans[final - 'p']};
   }
   switch (final) {
     case 'j':
-      return KeyCode{'*', 55};
+      return KeyCode{'*', scan::KeypadStar};
     case 'k':
-      return KeyCode{'+', 78};
+      return KeyCode{'+', scan::KeypadPlus};
     case 'l':
-      return KeyCode{',', 51};
+      return KeyCode{',', scan::Comma};
     case 'm':
-      return KeyCode{'-', 74};
+      return KeyCode{'-', scan::KeypadMinus};
     case 'n':
-      return KeyCode{'.', 83};
+      return KeyCode{'.', scan::Del};
     case 'o':
-      return KeyCode{'/', 53};
+      return KeyCode{'/', scan::Slash};
     case 'M':
-      return KeyCode{EnterCharacter, EnterScan};
+      return KeyCode{EnterCharacter, scan::Enter};
     case 'X':
-      return KeyCode{'=', 13};
+      return KeyCode{'=', scan::Equals};
     default:
       return std::nullopt;
   }

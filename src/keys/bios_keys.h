@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "keys/key_code.h"
-#include "keys/key_decoder.h"
 
 namespace brindlex {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "keys/bios_keys.h"
-#include "text/cp437.h"
 #include "keys/key_sequences.h"
+#include "text/cp437.h"
 
 // The grammar is ECMA-48's (CSI, SS3, control strings, escape sequences with intermediates), read
 // one byte at a time, with the two places where real terminals leave it: the Linux console's
@@ -16,14 +16,11 @@
 namespace brindlex {
 namespace {
 
-constexpr std::uint8_t Esc = 0x1B;
 constexpr std::uint8_t Bel = 0x07;
-constexpr std::uint8_t BreakByte = 0x1C;  // Ctrl+\, the break request
-constexpr std::uint8_t Tab = 0x09;
 
 constexpr KeyEvent BreakEvent{KeyEvent::Kind::Break, {}};
-constexpr KeyCode EscKey{EscCharacter, 1};
-constexpr KeyCode ShiftTabKey{0, 15};
+constexpr KeyCode EscKey{EscCharacter, scan::Esc};
+constexpr KeyCode ShiftTabKey{0, scan::Tab};
 
 bool IsIntermediate(std::uint8_t byte) {
   return byte >= 0x20 && byte <= 0x2F;
@@ -51,15 +48,16 @@ void EmitAltOf(std::uint8_t byte, std::vector<KeyEvent>& events) {
 // The erase character is Backspace only when it is a control byte that means nothing else here
 // (ESC needs no exclusion: it is looked at before any byte is taken as a key).
 bool CanBeErase(std::uint8_t byte) {
-  if (byte == 127) return true;
+  if (byte == DeleteCharacter) return true;
   if (byte == 0 || byte >= 32) return false;
-  return byte != Tab && byte != '\n' && byte != '\r' && byte != BreakByte;
+  return byte != TabCharacter && byte != CtrlEnterCharacter && byte != EnterCharacter &&
+         byte != BreakCharacter;
 }
 
 }  // namespace
 
 KeyDecoder::KeyDecoder(std::uint8_t eraseCharacter, bool escTabIsShiftTab)
-    : eraseCharacter_(CanBeErase(eraseCharacter) ? eraseCharacter : 127),
+    : eraseCharacter_(CanBeErase(eraseCharacter) ? eraseCharacter : DeleteCharacter),
       escTabIsShiftTab_(escTabIsShiftTab) {}
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMilliseconds,
@@ -108,8 +106,8 @@ void KeyDecoder::Step(std::uint8_t byte, std::vector<KeyEvent>& events) {
 }
 
 void KeyDecoder::StepGround(std::uint8_t byte, std::vector<KeyEvent>& events) {
-  if (byte == Esc) return Begin(Mode::Escape, false);
-  if (byte == BreakByte) return events.push_back(BreakEvent);
+  if (byte == EscCharacter) return Begin(Mode::Escape, false);
+  if (byte == BreakCharacter) return events.push_back(BreakEvent);
   if (byte >= 0x80) return StartUtf8(byte);
   if (const std::optional<KeyCode> key = ByteKey(byte)) EmitKey(*key, events);
 }
@@ -130,9 +128,9 @@ void KeyDecoder::StepEscape(std::uint8_t byte, std::vector<KeyEvent>& events) {
       Begin(Mode::String, false);
       introducer_ = byte;
       return;
-    case Esc:
+    case EscCharacter:
       return Begin(Mode::EscapeEscape, false);
-    case BreakByte:  // Ctrl+\ with Alt is still the break request
+    case BreakCharacter:  // Ctrl+\ with Alt is still the break request
       Begin(Mode::Ground, false);
       return events.push_back(BreakEvent);
     default:
@@ -145,7 +143,7 @@ void KeyDecoder::StepEscape(std::uint8_t byte, std::vector<KeyEvent>& events) {
   }
   Begin(Mode::Ground, false);
   if (byte >= 0x80) return StepGround(byte, events);  // Alt with a non-ASCII key: no PC code
-  if (byte == Tab && escTabIsShiftTab_) return EmitKey(ShiftTabKey, events);
+  if (byte == TabCharacter && escTabIsShiftTab_) return EmitKey(ShiftTabKey, events);
   if (const std::optional<KeyCode> key = ByteKey(byte)) EmitKey(AltKeyCode(*key), events);
 }
 
@@ -220,7 +218,7 @@ void KeyDecoder::StepSs3(std::uint8_t byte, std::vector<KeyEvent>& events) {
 // other than BEL cannot be part of one: the string is abandoned and the byte is a key.
 void KeyDecoder::StepString(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (byte == Bel) return Begin(Mode::Ground, false);
-  if (byte == Esc) {
+  if (byte == EscCharacter) {
     const bool hadContent = hasContent_;
     if (!hadContent) AbandonBareIntroducer(events);
     Begin(Mode::Escape, false);
@@ -339,7 +337,7 @@ std::string_view KeyDecoder::Body() const {
 }
 
 std::optional<KeyCode> KeyDecoder::ByteKey(std::uint8_t byte) const {
-  if (byte == eraseCharacter_) return KeyCode{BackspaceCharacter, 14};
+  if (byte == eraseCharacter_) return KeyCode{BackspaceCharacter, scan::Backspace};
   return AsciiKeyCode(byte);
 }
 

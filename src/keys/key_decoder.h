@@ -12,12 +12,6 @@
 
 namespace brindlex {
 
-struct KeyEvent {
-  enum class Kind : std::uint8_t { Key, Break } kind = Kind::Key;
-  KeyCode key;  // for Kind::Key
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
-
 class KeyDecoder {
  public:
   // How long a held partial sequence waits for its next byte before it is decided: a lone ESC
@@ -33,7 +27,7 @@ class KeyDecoder {
   // eraseCharacter: the tty's VERASE, decoded as Backspace like 127 (a value that cannot be an
   // erase key, such as 0 for "disabled", is ignored). escTabIsShiftTab: set on the Linux
   // console (TERM=linux), where Shift+Tab sends ESC TAB; elsewhere ESC TAB is Alt+Tab.
-  explicit KeyDecoder(std::uint8_t eraseCharacter = 127, bool escTabIsShiftTab = false);
+  explicit KeyDecoder(std::uint8_t eraseCharacter = DeleteCharacter, bool escTabIsShiftTab = false);
 
   // Decodes bytes that arrived at time nowMilliseconds; complete events are appended to
   // `events` in the order typed. A trailing partial sequence is held until more bytes come or

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "keys/key_decoder.h"
+#include "keys/key_code.h"
 
 namespace brindlex {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Powers of ten in the Extended format, built the one fixed way that the numeric entry syntax
-// prescribes, so that every entry converts to the same bits everywhere.
+// Powers of ten in the Extended format, always built by the same steps in the same order: each
+// product is rounded, so the order decides the bits, and an entry must convert to the same bits
+// on every machine.
 
 #include <array>
 

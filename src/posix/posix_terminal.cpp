@@ -66,7 +66,7 @@ std::size_t QueuedInput(int fd) {
 
 }  // namespace
 
-PosixTerminal* PosixTerminal::Open(std::string& failure) {
+std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   // The signal handlers serve one terminal.
   static bool opened = false;
   if (opened) {
@@ -86,10 +86,10 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   }
   const Size size = SizeOf(fd);
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
-  auto* terminal = new PosixTerminal(fd, size.width, size.height, GlyphsOfLocale(), EraseOf(found));
+  auto terminal = std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height,
+                                                  GlyphsOfLocale(), EraseOf(found));
   if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
     failure = Describe("cannot set the settings of /dev/tty");
-    delete terminal;
     close(fd);
     return nullptr;
   }
@@ -103,7 +103,7 @@ PosixTerminal* PosixTerminal::Open(std::string& failure) {
   return terminal;
 }
 
-PosixTerminal::PosixTerminal(int fd, int width, int height, GlyphSet glyphs,
+PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
                              unsigned char eraseCharacter)
     : fd_(fd),
       width_(width),

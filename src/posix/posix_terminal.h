@@ -3,20 +3,31 @@
 // input and output are, in raw mode while the program runs and given back exactly as it was
 // found at every ending (see terminal_signals.h for the endings by signal).
 
+#include <memory>
 #include <string>
 
-#include "screen/renderer.h"
 #include "console/terminal.h"
+#include "screen/renderer.h"
 
 namespace brindlex {
 
 class PosixTerminal final : public Terminal {
  public:
+  // Only Open can make one: the signal handlers serve one terminal, taken over once.
+  class OpenKey {
+    friend class PosixTerminal;
+    explicit OpenKey() = default;
+  };
+
   // Takes over the controlling terminal: its settings and size are read, raw mode begins (with
-  // TCSANOW, so that type-ahead survives) and the signal handlers are in place. Once per process;
-  // the terminal lives until the process ends. Returns nullptr when the process has no terminal,
-  // with `failure` saying why in a few words.
-  static PosixTerminal* Open(std::string& failure);
+  // TCSANOW, so that type-ahead survives) and the signal handlers are in place. Once per process.
+  // The descriptor stays open to the end of the process, whatever becomes of the object: the
+  // handlers and the exit hook give the terminal back through it. Returns nullptr when the
+  // process has no terminal, with `failure` saying why in a few words.
+  static std::unique_ptr<PosixTerminal> Open(std::string& failure);
+
+  PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
+                unsigned char eraseCharacter);
 
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -37,7 +48,6 @@ class PosixTerminal final : public Terminal {
   GlyphSet Glyphs() const { return glyphs_; }
 
  private:
-  PosixTerminal(int fd, int width, int height, GlyphSet glyphs, unsigned char eraseCharacter);
   void Send(const std::string& bytes);
   // The terminal is gone: the process ends by SIGHUP, writing nothing anywhere.
   [[noreturn]] void HangUp();

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "console/break_request.h"
 
@@ -20,6 +24,16 @@ constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // The ones that arrive from outside at any moment; a handler holds them off while it runs.
 constexpr int AsyncSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+// Every signal that gets a handler, and the dispositions they had before, put back when the
+// terminal cannot be taken over after all.
+constexpr auto HandledSignals = [] {
+  std::array<int, std::size(AsyncSignals) + std::size(CrashSignals)> all{};
+  std::copy(std::begin(CrashSignals), std::end(CrashSignals),
+            std::copy(std::begin(AsyncSignals), std::end(AsyncSignals), all.begin()));
+  return all;
+}();
+struct sigaction previousActions[std::size(HandledSignals)];
+stack_t previousStack{};
 
 // What the handlers need, all set before the first handler is installed.
 int terminalFd = -1;
@@ -29,9 +43,14 @@ char leaveBytes[256];
 std::size_t leaveLength = 0;
 int wakeReadFd = -1;
 int wakeWriteFd = -1;
-volatile std::sig_atomic_t takenOver = 0;
+// Set while the program's settings are (or are about to be) in force: whoever clears it gives
+// the terminal back, so that happens once however the endings overlap. An int, as word-sized
+// atomics are lock-free on every target, byte-sized ones not on all.
+std::atomic<int> takenOver{0};
 volatile std::sig_atomic_t continued = 0;
 alignas(16) char crashStack[64 * 1024];
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
 
 void WriteFully(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -43,14 +62,25 @@ void WriteFully(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+// Settings put in force whatever signal comes meanwhile: tcsetattr may be interrupted.
+bool SetModes(const termios& modes) {
+  while (tcsetattr(terminalFd, TCSANOW, &modes) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 void Wake() {
   const char byte = 0;
   // A full pipe already holds a wake; the byte is not needed then.
   [[maybe_unused]] const ssize_t ignored = write(wakeWriteFd, &byte, 1);
 }
 
+// Marked before the switch: an ending that comes in between gives back a terminal that may
+// already be in raw mode, rather than leave it so.
 void EnterProgramMode() {
-  if (tcsetattr(terminalFd, TCSANOW, &programModes) == 0) takenOver = 1;
+  takenOver.store(1);
+  if (!SetModes(programModes)) takenOver.store(0);
 }
 
 // Raw mode again and a repaint at the next frame; the wait wakes so that it happens at once.
@@ -67,28 +97,26 @@ sigset_t AsyncSignalSet() {
   return set;
 }
 
-void Install(int signal, void (*handler)(int), int flags = 0) {
+bool Install(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_mask = AsyncSignalSet();
   action.sa_flags = SA_RESTART | flags;
-  sigaction(signal, &action, nullptr);
+  return sigaction(signal, &action, nullptr) == 0;
 }
 
-// Takes the default action of `signal` on this process now (it ends or stops it).
+// Takes the default action of `signal` on this process now (it ends or stops it). Afterwards,
+// if the process goes on (continued after a stop), the signal is held off again as it was, so
+// that a second one waits for the running handler to return instead of nesting in it.
 void RaiseDefault(int signal) {
-  Install(signal, SIG_DFL);
+  if (!Install(signal, SIG_DFL)) return;  // the caller ends the process by _exit
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigset_t held;
+  sigprocmask(SIG_UNBLOCK, &set, &held);
   raise(signal);
-}
-
-bool Ignored(int signal) {
-  struct sigaction current {};
-  sigaction(signal, nullptr, &current);
-  return current.sa_handler == SIG_IGN;
+  sigprocmask(SIG_SETMASK, &held, nullptr);
 }
 
 void OnInterrupt(int) {
@@ -111,6 +139,8 @@ void OnStop(int) {
   GiveBackTerminal();
   RaiseDefault(SIGTSTP);
   // Continued, or never stopped: an orphaned process group ignores a stop from the terminal.
+  // The same call succeeded at the take-over, and sigaction fails only for a signal that cannot
+  // be caught, so its result needs no look here.
   Install(SIGTSTP, OnStop);
   ResumeProgramMode();
   errno = savedErrno;
@@ -123,31 +153,73 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-void InstallHandlers() {
-  // A signal that the process was started with ignored (nohup, a background job) stays ignored.
-  if (!Ignored(SIGINT)) Install(SIGINT, OnInterrupt);
-  for (const int signal : EndingSignals) {
-    if (!Ignored(signal)) Install(signal, OnEnding);
-  }
-  if (!Ignored(SIGTSTP)) Install(SIGTSTP, OnStop);
-  Install(SIGCONT, OnContinue);
+// The disposition `signal` was found with, kept to be put back.
+struct sigaction& PreviousAction(int signal) {
+  std::size_t index = 0;
+  while (HandledSignals[index] != signal) ++index;
+  return previousActions[index];
+}
 
+void RestoreHandlers() {
+  for (std::size_t index = 0; index < std::size(HandledSignals); ++index) {
+    sigaction(HandledSignals[index], &previousActions[index], nullptr);
+  }
+  sigaltstack(&previousStack, nullptr);
+}
+
+// A signal that the process was started with ignored (nohup, a background job) stays ignored.
+bool InstallUnlessIgnored(int signal, void (*handler)(int)) {
+  if (PreviousAction(signal).sa_handler == SIG_IGN) return true;
+  return Install(signal, handler);
+}
+
+bool InstallHandlers() {
+  for (std::size_t index = 0; index < std::size(HandledSignals); ++index) {
+    if (sigaction(HandledSignals[index], nullptr, &previousActions[index]) != 0) return false;
+  }
+  if (sigaltstack(nullptr, &previousStack) != 0) return false;
+
+  bool installed = InstallUnlessIgnored(SIGINT, OnInterrupt);
+  for (const int signal : EndingSignals) {
+    installed = installed && InstallUnlessIgnored(signal, OnEnding);
+  }
+  installed = installed && InstallUnlessIgnored(SIGTSTP, OnStop);
+  installed = installed && Install(SIGCONT, OnContinue);
+
+  // Without a stack of their own the crash handlers still serve every crash but an overflow.
   stack_t stack{};
   stack.ss_sp = crashStack;
   stack.ss_size = sizeof crashStack;
-  sigaltstack(&stack, nullptr);
-  for (const int signal : CrashSignals) Install(signal, OnEnding, SA_ONSTACK);
+  const int crashFlags = sigaltstack(&stack, nullptr) == 0 ? SA_ONSTACK : 0;
+  for (const int signal : CrashSignals) {
+    installed = installed && Install(signal, OnEnding, crashFlags);
+  }
+  if (!installed) RestoreHandlers();
+  return installed;
 }
 
+void CloseWakePipe() {
+  for (int* end : {&wakeReadFd, &wakeWriteFd}) {
+    if (*end >= 0) close(*end);
+    *end = -1;
+  }
+}
+
+// Non-blocking at both ends: a handler must never wait on a full pipe, nor DrainWakes on an
+// empty one.
 bool OpenWakePipe() {
   int ends[2];
   if (pipe(ends) != 0) return false;
-  for (const int end : ends) {
-    fcntl(end, F_SETFD, FD_CLOEXEC);
-    fcntl(end, F_SETFL, O_NONBLOCK);
-  }
   wakeReadFd = ends[0];
   wakeWriteFd = ends[1];
+  for (const int end : ends) {
+    const int flags = fcntl(end, F_GETFL);
+    if (flags < 0 || fcntl(end, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        fcntl(end, F_SETFD, FD_CLOEXEC) != 0) {
+      CloseWakePipe();
+      return false;
+    }
+  }
   return true;
 }
 
@@ -161,23 +233,27 @@ bool TakeOverTerminal(int fd, const termios& found, const termios& program,
   programModes = program;
   leaveLength = leave.size();
   std::memcpy(leaveBytes, leave.data(), leaveLength);
-  InstallHandlers();
-  // Whatever way the process leaves, the terminal goes back; GiveBackTerminal does it once.
-  std::atexit(GiveBackTerminal);
-
-  // TCSANOW: keys typed before the start stay in the terminal's queue for the program.
-  while (tcsetattr(fd, TCSANOW, &program) != 0) {
-    if (errno != EINTR) return false;
+  if (!InstallHandlers()) {
+    CloseWakePipe();
+    return false;
   }
-  takenOver = 1;
+  // TCSANOW: keys typed before the start stay in the terminal's queue for the program.
+  EnterProgramMode();
+  // Whatever way the process leaves, the terminal goes back; GiveBackTerminal does it once. The
+  // hook comes last, as it cannot be taken back.
+  if (takenOver.load() == 0 || std::atexit(GiveBackTerminal) != 0) {
+    GiveBackTerminal();
+    RestoreHandlers();
+    CloseWakePipe();
+    return false;
+  }
   return true;
 }
 
 void GiveBackTerminal() {
-  if (!takenOver) return;
-  takenOver = 0;
+  if (takenOver.exchange(0) == 0) return;
   WriteFully(terminalFd, leaveBytes, leaveLength);
-  tcsetattr(terminalFd, TCSANOW, &foundModes);
+  SetModes(foundModes);
 }
 
 int WakeDescriptor() {

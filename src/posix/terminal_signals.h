@@ -12,7 +12,9 @@ namespace brindlex {
 
 // Installs the handlers and puts `program` in force on the terminal `fd`, remembering `found`
 // (the settings to give back) and `leave` (the bytes sent before they are given back). Once per
-// process. False when the settings cannot be set; the terminal is then as it was.
+// process. False when any part of it cannot be had (the settings, a handler, the wake pipe, the
+// exit hook); then nothing of it stays behind: the terminal, the signal dispositions and the
+// alternate signal stack are as they were, and no descriptor is left open.
 bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave);
 
 // Async-signal-safe: sends the leave bytes and puts the found settings back. Does nothing when

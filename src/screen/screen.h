@@ -1,7 +1,9 @@
 #pragma once
 // The screen model: W by H cells, each an 8-bit code in the output colour, and the cursor.
 // Pure state and the bare operations on it; nothing here reaches a terminal. The model is the
-// one truth about the screen: the renderer makes the terminal show it.
+// one truth about the screen: the renderer makes the terminal show it. The operations have names
+// of their own (PlaceCharacters, EndRow, BlankScreen), apart from the console's PlaceText,
+// EndLine and ClearScreen, which act on the session's one screen.
 
 #include <cstdint>
 #include <vector>
@@ -39,14 +41,14 @@ ConsoleScreen MakeScreen(int width, int height);
 
 // Places the characters at the cursor, wrapping at the right edge and scrolling at the bottom;
 // no code is interpreted. An empty text changes nothing (a pending scroll stays pending).
-void PlaceText(ConsoleScreen& screen, const Text& text);
+void PlaceCharacters(ConsoleScreen& screen, const Text& text);
 
 // Ends the current line: a pending scroll first, then column 1 of the next row (scrolling on
 // the bottom row).
-void EndLine(ConsoleScreen& screen);
+void EndRow(ConsoleScreen& screen);
 
 // Every cell blank in the output colour, cursor to row 1, column 1, no pending scroll.
-void ClearScreen(ConsoleScreen& screen);
+void BlankScreen(ConsoleScreen& screen);
 
 // Rows 2..H move up one, row H becomes blank, the cursor goes to row H, column 1.
 void Scroll(ConsoleScreen& screen);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/dialogue_oracle.h"
-#include "support/run_process.h"
+#include "support/doubles/dialogue_oracle.h"
+#include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/process_probe.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/process_probe.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -31,9 +31,7 @@ TEST(DialogueFlowTest, TwoCyclesCellForCellAndTheEnd) {
   session.SendText("640");
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
   session.SendText("\r");
-  ASSERT_EQ(AwaitShown(session,
-                       PaneScreen({"", TitleRow, "", WidthRow + " 640", HeightRow}, 5, 26, true)),
-            "");
+  ASSERT_EQ(AwaitShown(session, AtHeightPrompt("640")), "");
   session.SendText("480\r");
   ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
 
@@ -41,20 +39,14 @@ TEST(DialogueFlowTest, TwoCyclesCellForCellAndTheEnd) {
   session.SendBytes("x\x1b[A\x1bOP\rY");
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
   session.SendText("1920\r1080\r");
-  const ExpectedScreen second =
-      PaneScreen({"", TitleRow, "", WidthRow + " 1920", HeightRow + " 1080", "",
-                  " Resize image to width 145 , height 326", "", MirrorRow, "", RenameRow, "", "",
-                  QuestionRow},
-                 15, 1, false);
+  const ExpectedScreen second = ResultOf1920By1080();
   ASSERT_EQ(AwaitShown(session, second), "");
 
   const int pid = session.ProgramPid();
   session.SendText("N");
   ExpectEndedWithZero(session, pid);
   // Nothing more is written; the cursor is shown where the program left it.
-  ExpectedScreen ended = second;
-  ended.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, ended), "");
+  EXPECT_EQ(Mismatch(session, Ended(second)), "");
 }
 
 struct FaultCase {
@@ -79,12 +71,7 @@ TEST_P(ErrorReportTest, ReportFollowsTheUnfinishedResultLine) {
   const int pid = session.ProgramPid();
   session.SendText(std::string(fault.width) + "\r" + fault.height + "\r");
   ExpectEndedWithZero(session, pid);
-  const std::string report = fault.report;
-  EXPECT_EQ(Mismatch(session, PaneScreen({"", TitleRow, "", WidthRow + " " + fault.width,
-                                          HeightRow + " " + fault.height, "",
-                                          " Resize image to width", report},
-                                         8, static_cast<int>(report.size()) + 1, true)),
-            "");
+  EXPECT_EQ(Mismatch(session, FaultReportOf(fault.width, fault.height, fault.report)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,9 +132,7 @@ TEST(BreakKeyTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   session.SendBytes("\x1c");
   session.SendText("y");
   ExpectEndedWithZero(session, pid);
-  ExpectedScreen ended = ResultOf640By480();
-  ended.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, ended), "");
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480())), "");
 }
 
 }  // namespace

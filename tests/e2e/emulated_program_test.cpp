@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/dialogue_screens.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -36,11 +37,11 @@ TEST(EmulatedProgramTest, SixFortyByFourEightyCycleEndsWithStatusZero) {
   TmuxSession session(EmulatedCalculator());
   ASSERT_EQ(TypeTheCycle(session, EmulatedTimeout), "");
   const ExpectedScreen result = ResultOf640By480();
-  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
+  EXPECT_EQ(session.Rows(), PaneRows(result)) << session.Screen();
 
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0, EmulatedTimeout), "");
-  EXPECT_EQ(session.Rows(), result.rows) << session.Screen();
+  EXPECT_EQ(session.Rows(), PaneRows(result)) << session.Screen();
   const PaneModes ended = session.Modes();
   EXPECT_EQ(ended.cursorRow, result.cursorRow);
   EXPECT_EQ(ended.cursorColumn, result.cursorColumn);

@@ -9,16 +9,16 @@
 
 #include <chrono>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/process_probe.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/process_probe.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -71,15 +71,14 @@ class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase
 TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
   const auto& [ending, phase] = GetParam();
   TmuxSession session({Calculator});
-  ExpectedScreen shown = ReachPhase(session, phase);
+  const ExpectedScreen shown = ReachPhase(session, phase);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
   ASSERT_EQ(kill(pid, ending.signal), 0);
   ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
   EXPECT_TRUE(ProcessGone(pid));
-  shown.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, shown), "");
+  EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,14 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
 // starting again.
 TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   TmuxSession session({Calculator});
-  ExpectedScreen shown = ReachPhase(session, Phase::Answer);
+  const ExpectedScreen shown = ReachPhase(session, Phase::Answer);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
   ASSERT_EQ(kill(pid, SIGINT), 0);
   session.SendText("y");
   ASSERT_EQ(EndMismatch(session, 0), "");
-  shown.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, shown), "");
+  EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
 // Stopped during the entry (as by Ctrl+Z under a job-control shell) the program gives the
@@ -142,9 +140,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 
   session.Resize(100, 30);
   session.SendText("0");
-  ExpectedScreen grown = PaneScreen({"", TitleRow, "", WidthRow + " 640"}, 4, 28, true);
-  grown.rows.resize(30);
-  ASSERT_EQ(AwaitShown(session, grown), "");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
 
   session.Resize(40, 10);
   session.SendText("\r4");
@@ -160,9 +156,10 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};
 
 // The terminal goes away (the tmux server, and with it the pane, is killed) while the program
-// waits: it ends within a second, as by a hang-up, also when SIGHUP is ignored and only the
-// terminal itself can tell. While it waited it used no processor time.
-TEST_P(TerminalGoneTest, EndsPromptlyAndWaitedWithoutProcessorTime) {
+// waits: it ends, as by a hang-up, also when SIGHUP is ignored and only the terminal itself can
+// tell. Until then it slept: nothing woke it while nothing happened. How soon it ends and what
+// its waits cost are figures of bench/ending_bench.
+TEST_P(TerminalGoneTest, EndsAndSleptUntilThen) {
   const auto& [phase, hangUpIgnored] = GetParam();
   TmuxSession session(
       {"sh", "-c", hangUpIgnored ? "trap '' HUP; exec \"$0\"" : "exec \"$0\"", Calculator});
@@ -170,27 +167,16 @@ TEST_P(TerminalGoneTest, EndsPromptlyAndWaitedWithoutProcessorTime) {
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
-  const std::optional<long> ticksBefore = ProcessorTicks(pid);
-  // A program that spun would use the whole of this time; a clock tick is 10 ms.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::optional<long> ticksAfter = ProcessorTicks(pid);
-  ASSERT_TRUE(ticksBefore && ticksAfter);
-  EXPECT_LE(*ticksAfter - *ticksBefore, 1) << "ticks used while waiting";
+  ASSERT_TRUE(AwaitAsleep(pid));
+  const std::optional<long> wokenBefore = TimesWoken(pid);
+  // Long enough for any timer a waiting program might set to come round.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::optional<long> wokenAfter = TimesWoken(pid);
+  ASSERT_TRUE(wokenBefore && wokenAfter);
+  EXPECT_EQ(*wokenAfter, *wokenBefore) << "woken while it waited";
 
-  const auto killed = std::chrono::steady_clock::now();
   session.CloseTerminal();
-  bool gone = false;
-  while (!gone && std::chrono::steady_clock::now() - killed < std::chrono::seconds(1)) {
-    gone = ProcessGone(pid);
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - killed);
-  EXPECT_TRUE(gone) << "still there a second after the terminal went away";
-  RecordProperty("ended_after_us", static_cast<int>(took.count()));
-  RecordProperty("ticks_while_waiting", static_cast<int>(*ticksAfter - *ticksBefore));
-  std::cout << "ended " << took.count() / 1000.0 << " ms after the terminal went away; "
-            << *ticksAfter - *ticksBefore << " ticks while waiting 300 ms\n";
+  EXPECT_TRUE(AwaitProcessGone(pid)) << "still there after the terminal went away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, TerminalGoneTest,

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "screen/renderer.h"
-#include "support/dialogue_oracle.h"
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/doubles/dialogue_oracle.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -124,7 +124,7 @@ TEST(HostileInputTest, GarbageIntoTheEntryShowsWhatTheModelHolds) {
 
   // A lone Esc (nothing follows it for a while) erases the whole entry.
   session.SendBytes("\x1b");
-  ASSERT_EQ(AwaitShown(session, PaneScreen({"", TitleRow, "", WidthRow}, 4, 25, true)), "");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
   session.SendText("640\r480\r");
   EXPECT_EQ(AwaitShown(session, ResultOf640By480()), "");
 }
@@ -136,7 +136,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   ASSERT_FALSE(oracle.ended);
   const ExpectedScreen view = PaneViewOf(oracle.screen);
   const ExpectedScreen question = ResultOf640By480();
-  ASSERT_EQ(view.rows, question.rows);
+  ASSERT_EQ(view.rows, PaneRows(question));
   ASSERT_EQ(view.cursorRow, question.cursorRow);
   ASSERT_EQ(view.cursorColumn, question.cursorColumn);
 
@@ -147,9 +147,7 @@ TEST(HostileInputTest, GarbageAtTheQuestionChangesNothing) {
   session.Paste(garbage);
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0), "");
-  ExpectedScreen ended = ResultOf640By480();
-  ended.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, ended), "");
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480())), "");
 }
 
 // Sequences that would make a terminal clear its screen or answer into the input, typed into
@@ -181,18 +179,13 @@ TEST(HostileInputTest, TypedTerminalCommandsNeverReachTheTerminal) {
   ASSERT_EQ(model.rows[1], TitleRow);
   ASSERT_EQ(AwaitShown(session, model), "");
 
-  // Ended by the break key, the program sends its leave sequence last; then the copy of its
-  // output is complete.
+  // Ended by the break key, the program sends its leave sequence last; once the copy of its
+  // output holds that, the copy is complete.
   session.SendBytes("\x1c");
   ASSERT_TRUE(session.WaitForExit());
-  const std::string leave = LeaveSequence();
-  ASSERT_TRUE(session.WaitForFile("output"));
-  for (int tries = 0; tries < 500 && session.ReadFile("output").find(leave) == std::string::npos;
-       ++tries) {
-    ASSERT_TRUE(session.WaitForFile("output", std::chrono::milliseconds(10)));
-  }
+  ASSERT_TRUE(session.WaitForFileHolding("output", LeaveSequence()))
+      << "the copy of the output never held the leave sequence";
   const std::string output = session.ReadFile("output");
-  ASSERT_NE(output.find(leave), std::string::npos);
   for (const Request& request : requests) {
     EXPECT_EQ(output.find(request.bytes), std::string::npos) << request.name << " was sent";
   }

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -68,14 +68,13 @@ TEST(ResultScreenTest, ShowsTheSeventeenRowsCellForCell) {
   ASSERT_EQ(TypeTheCycle(session), "");
   // The answer wait: the cursor hidden at column 1 below the question, every cell in the output
   // colour.
-  ExpectedScreen screen = ResultOf640By480();
+  const ExpectedScreen screen = ResultOf640By480();
   EXPECT_EQ(Mismatch(session, screen), "");
 
   session.SendText("n");
   ASSERT_EQ(EndMismatch(session, 0), "");
   // Nothing more written, the cursor shown where it stood.
-  screen.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, screen), "");
+  EXPECT_EQ(Mismatch(session, Ended(screen)), "");
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
-#include "support/dialogue_screens.h"
-#include "support/expected_screen.h"
-#include "support/pane_steps.h"
-#include "support/process_probe.h"
-#include "support/run_process.h"
-#include "support/tmux_session.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/process_probe.h"
+#include "support/pane/run_process.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
@@ -112,8 +111,7 @@ TEST_P(SignalEndingTest, GivesTheTerminalBackAndDiesByTheSignal) {
 
   ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
   ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
-  model.cursorVisible = true;
-  EXPECT_EQ(Mismatch(session, model), "");
+  EXPECT_EQ(Mismatch(session, Ended(model)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest,
@@ -196,12 +194,7 @@ TEST(HangUpTest, EndsWhenTheTerminalGoesAway) {
   ASSERT_EQ(AwaitShown(session, ReadDriverScreen(session, 1)), "");
   const int pid = session.ProgramPid();
   session.CloseTerminal();
-  bool ended = ProcessGone(pid);
-  for (int tries = 0; tries < 500 && !ended; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ended = ProcessGone(pid);
-  }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(AwaitProcessGone(pid));
   EXPECT_EQ(session.ReadFile("errors"), "");
 }
 

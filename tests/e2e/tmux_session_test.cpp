@@ -1,7 +1,7 @@
 // The harness itself: what the end-to-end tests read back from tmux must be what the pane's
 // command did, or their checks prove nothing.
 
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +119,20 @@ TEST(TmuxSessionTest, StandardOutputCanGoToAFile) {
   EXPECT_EQ(session.ReadFile("out"), "to-file\n");
   EXPECT_NE(session.Screen().find("to-screen"), std::string::npos);
   EXPECT_EQ(session.Screen().find("to-file"), std::string::npos);
+}
+
+// The copy of the output exists from the moment it is started and grows as the command writes:
+// waiting for it means waiting for what it must hold.
+TEST(TmuxSessionTest, RecordedOutputIsWaitedForUntilItHoldsTheText) {
+  TmuxSession session(Shell("read go; echo early; sleep 0.3; echo late-text; sleep 30"));
+  session.RecordOutput("output");
+  session.SendText("\r");
+  ASSERT_TRUE(session.WaitForFileHolding("output", "late-text"));
+  const std::string output = session.ReadFile("output");
+  EXPECT_NE(output.find("early"), std::string::npos) << output;
+  EXPECT_NE(output.find("late-text"), std::string::npos) << output;
+  EXPECT_FALSE(
+      session.WaitForFileHolding("output", "never written", std::chrono::milliseconds(100)));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "console/pending_fault.h"
 #include "console/termination.h"
-#include "support/scripted_terminal.h"
-#include "support/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/screen_text.h"
 
 namespace brindlex::testing {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
   EXPECT_EQ(terminal_.Shown().cursorRow, 2);
   EXPECT_EQ(terminal_.Shown().cursorColumn, 25);
   EXPECT_TRUE(terminal_.Shown().cursorVisible);
-  EXPECT_EQ(pendingFault, 0) << "the report takes the fault";
+  EXPECT_EQ(PendingFault(), 0) << "the report takes the fault";
 }
 
 TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {

@@ -5,23 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_terminal.h"
-#include "support/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/screen_text.h"
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Title = "an imperfect Brindlex calculator by Mivad";
-const std::string Warning = " WARNING! - your waterfall exeeds 13.7s ";
-const std::string Mirror = " Mirror, save as TMPBRXIN.BMP and run it through BRINDLEX.BAT";
-const std::string Rename =
-    " Then rename BRINDOUT.WAV to TEST.PMW and place in \\KORVEX\\PRECODED folder.";
-const std::string Question = " Start again ? ";
-
-// 1920 by 1080: height 326, no warning rows.
-const std::vector<std::string> NoWarningScreen = {
-    "", Title, "", " Original image width ? 1920", " Original image height ? 1080", "",
-    " Resize image to width 145 , height 326 ", "", Mirror, "", Rename, "", "", Question, ""};
 
 struct Outcome {
   int status;
@@ -38,25 +27,21 @@ Outcome RunWith(const std::string& keys, std::vector<std::string> later = {}) {
   return {status, terminal.Shown()};
 }
 
-void ExpectScreen(const Outcome& run, std::vector<std::string> rows, int cursorRow, int cursorColumn) {
+// The program ended with status 0 and left `expected`, the cursor given back.
+void ExpectEndedOn(const Outcome& run, const ExpectedScreen& expected) {
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(RowsOf(run.screen), PaddedRows(std::move(rows)));
-  EXPECT_EQ(run.screen.cursorRow, cursorRow);
-  EXPECT_EQ(run.screen.cursorColumn, cursorColumn);
+  EXPECT_EQ(RowsOf(run.screen), PaddedRows(expected.rows));
+  EXPECT_EQ(run.screen.cursorRow, expected.cursorRow);
+  EXPECT_EQ(run.screen.cursorColumn, expected.cursorColumn);
   EXPECT_TRUE(run.screen.cursorVisible) << "the cursor is given back at every ending";
 }
 
 TEST(Dialogue, SixFortyByFourEightyGivesTheSeventeenRows) {
-  ExpectScreen(RunWith("640\r480\r", {"n"}),
-               {"", Title, "", " Original image width ? 640", " Original image height ? 480", "",
-                Warning, "", " Resize image to width 145 , height 434 ", "", Mirror, "", Rename, "",
-                "", Question, ""},
-               17, 1);
+  ExpectEndedOn(RunWith("640\r480\r", {"n"}), ResultOf640By480());
 }
 
 TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
-  ExpectScreen(RunWith("1920\r1080\r", {"n"}),
-               NoWarningScreen, 15, 1);
+  ExpectEndedOn(RunWith("1920\r1080\r", {"n"}), ResultOf1920By1080());
 }
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
@@ -84,27 +69,22 @@ TEST(Dialogue, ArithmeticFaultsAreReportedAtTheFirstNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    const std::string report = c.report;
-    ExpectScreen(RunWith(c.keys),
-                 {"", Title, "", std::string(" Original image width ? ") + c.width,
-                  std::string(" Original image height ? ") + c.height, "",
-                  " Resize image to width", report},
-                 8, static_cast<int>(report.size()) + 1);
+    ExpectEndedOn(RunWith(c.keys), FaultReportOf(c.width, c.height, c.report));
   }
 }
 
 // After a fault the cycle works on the values the previous cycle left, so the warning rows
 // come back exactly when the previous cycle had them.
 TEST(Dialogue, ZeroHeightAfterAWarningCycleRepeatsTheWarning) {
-  ExpectScreen(RunWith("640\r480\ry640\r0\r"),
-               {"", Title, "", " Original image width ? 640", " Original image height ? 0", "",
-                Warning, "", " Resize image to width", "Error 11 at pgm-ctr: 460"},
-               10, 25);
+  ExpectedScreen expected = AtHeightPrompt("640", "0");
+  AppendRows(expected, {"", WarningText, "", ResultStart, "Error 11 at pgm-ctr: 460"});
+  expected.cursorRow = 10;
+  expected.cursorColumn = 25;
+  ExpectEndedOn(RunWith("640\r480\ry640\r0\r"), expected);
 }
 
 TEST(Dialogue, CapitalYStartsAgainWithTheTitleOnRowTwo) {
-  ExpectScreen(RunWith("640\r480\rY1920\r1080\r", {"N"}),
-               NoWarningScreen, 15, 1);
+  ExpectEndedOn(RunWith("640\r480\rY1920\r1080\r", {"N"}), ResultOf1920By1080());
 }
 
 // Keys that are no answer change nothing; "n" ends without writing anything more.
@@ -127,14 +107,14 @@ TEST(Dialogue, BreakAtTheQuestionEndsAtTheNextKey) {
   terminal.InterruptLater();
   terminal.TypeLater("y");
   EXPECT_EQ(RunCalculator(terminal), 0);
-  EXPECT_EQ(RowsOf(terminal.Shown())[15].substr(0, 15), Question) << "no new cycle began";
+  EXPECT_EQ(RowsOf(terminal.Shown())[15].substr(0, 15), QuestionText) << "no new cycle began";
 }
 
 // Ctrl+\ during the entry ends the program at once: what was echoed stays, the keys still
 // waiting (the "0" typed just before the break among them) are dropped with the line.
 TEST(Dialogue, BreakKeyDuringEntryEndsAtOnce) {
   const Outcome run = RunWith("64", {std::string("0\x1c") + "\r480\r"});
-  ExpectScreen(run, {"", Title, "", " Original image width ? 64"}, 4, 27);
+  ExpectEndedOn(run, AtWidthPrompt("64"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "numeric/extended.h"
-#include "support/hex_text.h"
+#include "support/reference/hex_text.h"
 
 namespace brindlex {
 namespace {

@@ -1,7 +1,7 @@
 // The digest behind the golden vectors. A digest that lost bytes, or took them in the machine's
 // own order, would let the golden vectors agree where the results differ.
 
-#include "support/golden_digest.h"
+#include "support/reference/golden_digest.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,8 @@
 #include "numeric/extended.h"
 #include "numeric/number_format.h"
 #include "numeric/parse_number.h"
-#include "support/golden_digest.h"
-#include "support/golden_sample.h"
+#include "support/reference/golden_digest.h"
+#include "support/reference/golden_sample.h"
 
 namespace brindlex::testing {
 namespace {
@@ -129,19 +129,17 @@ void RunResize(GoldenSample& sample, GoldenDigest& digest) {
   const Extended height = sample.OneIn(10) ? Extended() : sample.AnyEntry();
   AddExtended(digest, width);
   AddExtended(digest, height);
-  pendingFault = 0;
+  // Each step's own fault: taking it leaves none pending for the next step.
   StoreEntry(v.originalWidth, width);
-  digest.Add8(static_cast<std::uint8_t>(pendingFault));
-  pendingFault = 0;
+  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
   StoreEntry(v.originalHeight, height);
-  digest.Add8(static_cast<std::uint8_t>(pendingFault));
-  pendingFault = 0;
+  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
   ComputeResize(v);
   for (Single value : {v.originalWidth, v.originalHeight, v.aspect, v.quarterAspect, v.targetWidth,
                        v.targetHeight}) {
     AddSingle(digest, value);
   }
-  digest.Add8(static_cast<std::uint8_t>(pendingFault));
+  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
   digest.Add8(ExceedsMaxLines(v) ? 1 : 0);
 }
 
@@ -197,12 +195,11 @@ TEST_P(GoldenVectors, DigestMatchesTheOneTakenOnX86) {
   GoldenDigest digest(dumpDirectory ? std::string(dumpDirectory) + "/" + path.name + ".txt" : "");
   GoldenSample sample(path.seed);
   heldValues = ResizeValues{};
-  pendingFault = 0;
+  TakePendingFault();
   for (std::uint64_t n = 0; n < path.cases; ++n) {
     path.runCase(sample, digest);
     digest.EndCase();
   }
-  pendingFault = 0;
   EXPECT_EQ(digest.Value(), path.digest)
       << std::hex << "0x" << digest.Value() << " over " << std::dec << digest.Cases()
       << " cases; BRINDLEX_GOLDEN_DUMP=<dir> writes them out for a diff";

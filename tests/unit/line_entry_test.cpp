@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 #include "console/pending_fault.h"
-#include "support/scripted_terminal.h"
-#include "support/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/screen_text.h"
 
 namespace brindlex::testing {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(LineEntry, TypeAheadIsTakenInOrderAcrossPrompts) {
 TEST_F(LineEntry, PowerOfTenOverflowIsRecorded) {
   terminal_.Type("1E-4933\r");
   PromptNumber(Prompt);
-  EXPECT_EQ(pendingFault, 6);
+  EXPECT_EQ(PendingFault(), 6);
   EXPECT_EQ(Screen().cursorRow, 2);
 }
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "support/big_unsigned.h"
-#include "support/hex_text.h"
+#include "support/reference/big_unsigned.h"
+#include "support/reference/hex_text.h"
 
 namespace brindlex {
 namespace {

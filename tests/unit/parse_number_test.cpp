@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "support/hex_text.h"
-#include "support/slow_decimal.h"
+#include "support/reference/hex_text.h"
+#include "support/reference/slow_decimal.h"
 
 namespace brindlex {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/termination.h"
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {

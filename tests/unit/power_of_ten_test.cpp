@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "support/big_unsigned.h"
+#include "support/reference/big_unsigned.h"
 
 namespace brindlex {
 namespace {

@@ -32,18 +32,18 @@ TEST(RendererCost, NoFrameIsLongerThanARepaint) {
             case 1: {
               Text text(static_cast<std::size_t>(below(2 * width)), ' ');
               for (char& code : text) code = static_cast<char>(32 + below(95));
-              PlaceText(screen, text);
+              PlaceCharacters(screen, text);
               break;
             }
             case 2:
-              EndLine(screen);
+              EndRow(screen);
               break;
             case 3:
-              if (below(3) == 0) ClearScreen(screen);
+              if (below(3) == 0) BlankScreen(screen);
               break;
             case 4:
               MoveCursorBack(screen);
-              PlaceText(screen, " ");
+              PlaceCharacters(screen, " ");
               MoveCursorBack(screen);
               break;
             case 5:

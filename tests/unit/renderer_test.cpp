@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/terminal_emulator.h"
+#include "support/reference/terminal_emulator.h"
 
 namespace brindlex::testing {
 namespace {
@@ -47,7 +47,7 @@ struct Rig {
 
 ConsoleScreen ScreenWithText(int width, int height, const Text& text) {
   ConsoleScreen screen = MakeScreen(width, height);
-  PlaceText(screen, text);
+  PlaceCharacters(screen, text);
   return screen;
 }
 
@@ -107,21 +107,21 @@ TEST(Renderer, SmallChangesGiveFewBytes) {
   Rig rig(80, 25);
   ConsoleScreen screen = MakeScreen(80, 25);
   for (int row = 0; row < 24; ++row) {
-    PlaceText(screen, "Row " + std::to_string(row) + ": some text of the dialogue");
-    EndLine(screen);
+    PlaceCharacters(screen, "Row " + std::to_string(row) + ": some text of the dialogue");
+    EndRow(screen);
   }
-  PlaceText(screen, " Original image width ? ");
+  PlaceCharacters(screen, " Original image width ? ");
   screen.cursorVisible = true;
   rig.Show(screen);
 
-  PlaceText(screen, "6");
+  PlaceCharacters(screen, "6");
   EXPECT_EQ(rig.Show(screen), "6");
-  PlaceText(screen, "4");
+  PlaceCharacters(screen, "4");
   EXPECT_EQ(rig.Show(screen), "4");
 
   // Backspace: back one cell, a blank there, back again.
   MoveCursorBack(screen);
-  PlaceText(screen, " ");
+  PlaceCharacters(screen, " ");
   MoveCursorBack(screen);
   EXPECT_EQ(rig.Show(screen), "\x1b[D \x1b[D");
 
@@ -138,7 +138,7 @@ TEST(Renderer, CursorVisibilityIsSentOnlyWhenItChanges) {
   EXPECT_EQ(rig.Show(screen), "\x1b[?25h");
   EXPECT_EQ(rig.Show(screen), "");
   screen.cursorVisible = false;
-  PlaceText(screen, "d");
+  PlaceCharacters(screen, "d");
   // Hidden first, so that the cursor is not seen moving.
   EXPECT_EQ(rig.Show(screen), "\x1b[?25ld");
 }
@@ -172,7 +172,7 @@ TEST(Renderer, CodesAreDrawnAsAsciiGlyphsOrQuestionMarks) {
       Rig rig(10, 4, glyphs);
       ConsoleScreen screen = ScreenWithText(10, 4, "..");
       rig.Show(screen);
-      PlaceText(screen, Text(1, static_cast<char>(c.code)));
+      PlaceCharacters(screen, Text(1, static_cast<char>(c.code)));
       EXPECT_EQ(rig.Show(screen), glyphs == GlyphSet::Utf8 ? c.utf8 : c.ascii);
     }
   }
@@ -184,7 +184,9 @@ TEST(Renderer, AllCodesDrawSafely) {
   for (const GlyphSet glyphs : {GlyphSet::Utf8, GlyphSet::Ascii}) {
     Rig rig(16, 17, glyphs, /*staleWrap=*/true);
     ConsoleScreen screen = MakeScreen(16, 17);
-    for (int code = 0; code < 256; ++code) PlaceText(screen, Text(1, static_cast<char>(code)));
+    for (int code = 0; code < 256; ++code) {
+      PlaceCharacters(screen, Text(1, static_cast<char>(code)));
+    }
     rig.Show(screen);
   }
 }
@@ -193,13 +195,13 @@ TEST(Renderer, ScrollIsSentAsLineFeeds) {
   Rig rig(10, 4);
   ConsoleScreen screen = MakeScreen(10, 4);
   for (const char* row : {"first", "second", "third", "fourth"}) {
-    PlaceText(screen, row);
-    if (screen.cursorRow < 4) EndLine(screen);
+    PlaceCharacters(screen, row);
+    if (screen.cursorRow < 4) EndRow(screen);
   }
   rig.Show(screen);
 
-  EndLine(screen);
-  PlaceText(screen, "fifth");
+  EndRow(screen);
+  PlaceCharacters(screen, "fifth");
   const std::string frame = rig.Show(screen);
   EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 1);
   EXPECT_EQ(frame.find("second"), std::string::npos) << "rows that moved were drawn again";
@@ -218,7 +220,7 @@ TEST(Renderer, ScrollsUpToAScreenAreLineFeedsMoreRepaint) {
     ConsoleScreen screen = ScreenWithText(10, 4, "abcdefghijklmnopqrstuvwxyz0123456789");
     rig.Show(screen);
     for (int i = 0; i < c.scrolls; ++i) Scroll(screen);
-    PlaceText(screen, "end");
+    PlaceCharacters(screen, "end");
     const std::string frame = rig.Show(screen);
     EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), c.lineFeeds);
   }
@@ -250,7 +252,7 @@ TEST(Renderer, PositionsAbsolutelyAfterTheLastColumn) {
     screen.cursorRow = 2;
     screen.cursorColumn = 5;
     rig.Show(screen);
-    PlaceText(screen, "typed");
+    PlaceCharacters(screen, "typed");
     rig.Show(screen);
   }
 }
@@ -266,24 +268,24 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EXPECT_EQ(rig.Show(screen), "\x1b[2GXcdY\x1b[C");
 
   // Esc erasing a whole entry at once: one erase to the end of the row.
-  EndLine(screen);
-  PlaceText(screen, " Original image width ? 12345678");
+  EndRow(screen);
+  PlaceCharacters(screen, " Original image width ? 12345678");
   rig.Show(screen);
   for (int erased = 0; erased < 8; ++erased) {
     MoveCursorBack(screen);
-    PlaceText(screen, " ");
+    PlaceCharacters(screen, " ");
     MoveCursorBack(screen);
   }
   EXPECT_EQ(rig.Show(screen), "\x1b[8D\x1b[K");
 
   for (int row = 0; row < 30; ++row) {
-    PlaceText(screen, "a row of dialogue text " + std::to_string(row));
-    EndLine(screen);
+    PlaceCharacters(screen, "a row of dialogue text " + std::to_string(row));
+    EndRow(screen);
   }
   rig.Show(screen);
-  ClearScreen(screen);
-  EndLine(screen);
-  PlaceText(screen, " Title");
+  BlankScreen(screen);
+  EndRow(screen);
+  PlaceCharacters(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
 }
 
@@ -317,13 +319,13 @@ TEST(Renderer, TerminalAlwaysShowsTheModel) {
               for (char& code : text) {
                 code = static_cast<char>(random() % 3 == 0 ? random() % 256 : 32 + random() % 95);
               }
-              PlaceText(screen, text);
+              PlaceCharacters(screen, text);
               break;
             }
             case 2: {
               const int lines =
                   random() % 5 == 0 ? static_cast<int>(random() % (2 * setup.height + 2)) : 1;
-              for (int line = 0; line < lines; ++line) EndLine(screen);
+              for (int line = 0; line < lines; ++line) EndRow(screen);
               break;
             }
             case 3: {
@@ -332,24 +334,24 @@ TEST(Renderer, TerminalAlwaysShowsTheModel) {
               screen.wrapPending = false;
               screen.cursorRow = setup.height;
               screen.cursorColumn = setup.width - room + 1;
-              PlaceText(screen, Text(static_cast<std::size_t>(room),
+              PlaceCharacters(screen, Text(static_cast<std::size_t>(room),
                                      static_cast<char>('a' + random() % 26)));
               break;
             }
             case 4:
-              if (random() % 3 == 0) ClearScreen(screen);
+              if (random() % 3 == 0) BlankScreen(screen);
               break;
             case 5:
               screen.cursorVisible = !screen.cursorVisible;
               break;
             case 6:
               MoveCursorBack(screen);
-              PlaceText(screen, " ");
+              PlaceCharacters(screen, " ");
               MoveCursorBack(screen);
               break;
             case 7:
               FitLine(screen, random() % (setup.width + 1));
-              PlaceText(screen, "12345");
+              PlaceCharacters(screen, "12345");
               break;
             case 8:
               if (random() % 4 == 0) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/pending_fault.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex {
 namespace {
@@ -65,11 +66,12 @@ void RunCycle(Extended width, Extended height) {
 
 class Resize : public ::testing::Test {
  protected:
+  // A fresh console session holds no fault.
   void SetUp() override {
-    pendingFault = 0;
+    testing::StartConsoleServices(terminal_);
     values = ResizeValues{};
   }
-  void TearDown() override { pendingFault = 0; }
+  testing::ScriptedTerminal terminal_;
 };
 
 TEST_F(Resize, WorkedExamples) {
@@ -98,7 +100,7 @@ TEST_F(Resize, WorkedExamples) {
     RunCycle(Entry(c.width), Entry(c.height));
     ExpectHeld({c.width, c.height, S(c.aspect), S(c.quarterAspect), 145, c.targetHeight}, where);
     EXPECT_EQ(ExceedsMaxLines(values), c.warning) << where;
-    EXPECT_EQ(pendingFault, 0) << where;
+    EXPECT_EQ(PendingFault(), 0) << where;
   }
 }
 
@@ -173,15 +175,15 @@ TEST_F(Resize, FaultsStoreNothingAndLaterStepsRunOnHeldValues) {
     SetUp();
     RunCycle(c.width, c.height);
     ExpectHeld(c.first, std::string("first cycle, ") + c.name);
-    EXPECT_EQ(pendingFault, c.errorNumber) << "first cycle, " << c.name;
+    EXPECT_EQ(PendingFault(), c.errorNumber) << "first cycle, " << c.name;
     EXPECT_FALSE(ExceedsMaxLines(values)) << "first cycle, " << c.name;
 
     SetUp();
     RunCycle(Entry(640), Entry(480));
-    ASSERT_EQ(pendingFault, 0);
+    ASSERT_EQ(PendingFault(), 0);
     RunCycle(c.width, c.height);
     ExpectHeld(c.later, std::string("after 640 by 480, ") + c.name);
-    EXPECT_EQ(pendingFault, c.errorNumber) << "after 640 by 480, " << c.name;
+    EXPECT_EQ(PendingFault(), c.errorNumber) << "after 640 by 480, " << c.name;
     // The warning follows the height the earlier cycle left.
     EXPECT_TRUE(ExceedsMaxLines(values)) << "after 640 by 480, " << c.name;
   }
@@ -193,7 +195,7 @@ TEST_F(Resize, FirstRecordedFaultStays) {
   RunCycle(Entry(100), Entry(0));
   RunCycle(Entry(640), Entry(480));
   RunCycle(Entry(1), Entry(1e37f));
-  EXPECT_EQ(pendingFault, DivisionByZeroError);
+  EXPECT_EQ(PendingFault(), DivisionByZeroError);
   EXPECT_EQ(values.targetHeight, 434.0f);
 }
 
@@ -204,10 +206,10 @@ TEST_F(Resize, StoreEntry) {
   EXPECT_EQ(value, 16777216.0f);
   StoreEntry(value, Extended::FromInt(-16777216));
   EXPECT_EQ(value, -16777216.0f);
-  EXPECT_EQ(pendingFault, 0);
+  EXPECT_EQ(PendingFault(), 0);
   StoreEntry(value, BeyondSingle());
   EXPECT_EQ(value, -16777216.0f);
-  EXPECT_EQ(pendingFault, OverflowError);
+  EXPECT_EQ(PendingFault(), OverflowError);
 }
 
 // The warning is due for heights above 346 only, compared exactly.

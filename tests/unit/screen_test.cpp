@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/paper_screen.h"
-#include "support/screen_text.h"
+#include "support/reference/paper_screen.h"
+#include "support/doubles/screen_text.h"
 
 namespace brindlex::testing {
 namespace {
@@ -42,13 +42,13 @@ Step AtStep(int row, int column) {
 void Apply(ConsoleScreen& screen, const Step& step) {
   switch (step.kind) {
     case Step::Place:
-      PlaceText(screen, step.text);
+      PlaceCharacters(screen, step.text);
       break;
     case Step::End:
-      EndLine(screen);
+      EndRow(screen);
       break;
     case Step::Clear:
-      ClearScreen(screen);
+      BlankScreen(screen);
       break;
     case Step::Fit:
       FitLine(screen, step.length);
@@ -223,18 +223,18 @@ TEST(ScreenModel, WrittenClearedAndScrolledCellsTakeTheOutputColour) {
   ConsoleScreen screen = MakeScreen(10, 4);
   for (Cell& cell : screen.cells) cell = {'#', 0x1E};
   screen.cursorRow = 4;
-  PlaceText(screen, "abc");
+  PlaceCharacters(screen, "abc");
   for (int column = 1; column <= 3; ++column) EXPECT_EQ(screen.At(4, column).colour, OutputColour);
   EXPECT_EQ(screen.At(4, 4).colour, 0x1E);
 
-  EndLine(screen);
+  EndRow(screen);
   EXPECT_EQ(screen.At(3, 1), (Cell{'a', OutputColour}));
   EXPECT_EQ(screen.At(2, 1), (Cell{'#', 0x1E}));
   for (int column = 1; column <= 10; ++column) {
     EXPECT_EQ(screen.At(4, column), (Cell{' ', OutputColour}));
   }
 
-  ClearScreen(screen);
+  BlankScreen(screen);
   for (const Cell& cell : screen.cells) EXPECT_EQ(cell, (Cell{' ', OutputColour}));
 }
 
@@ -242,8 +242,8 @@ TEST(ScreenModel, ClearKeepsCursorVisibilityAndScrollCount) {
   ConsoleScreen screen = MakeScreen(10, 4);
   screen.cursorVisible = true;
   screen.cursorRow = 4;
-  EndLine(screen);
-  ClearScreen(screen);
+  EndRow(screen);
+  BlankScreen(screen);
   EXPECT_TRUE(screen.cursorVisible);
   EXPECT_EQ(screen.scrollCount, 1u);
 }
@@ -273,11 +273,11 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           Text text;
           for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>(random()));
           trace += "P" + std::to_string(length) + " ";
-          PlaceText(screen, text);
+          PlaceCharacters(screen, text);
           paper.Place(text);
         } else if (kind == 5) {
           trace += "E ";
-          EndLine(screen);
+          EndRow(screen);
           paper.EndLine();
         } else if (kind == 6) {
           const std::size_t length = random() % (size.width + 2);
@@ -290,7 +290,7 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           paper.Back();
         } else if (kind == 8 && random() % 4 == 0) {
           trace += "C ";
-          ClearScreen(screen);
+          BlankScreen(screen);
           paper.Clear();
         } else {
           trace += "S ";

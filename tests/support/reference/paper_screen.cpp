@@ -1,4 +1,4 @@
-#include "support/paper_screen.h"
+#include "support/reference/paper_screen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "support/terminal_emulator.h"
+#include "support/reference/terminal_emulator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
-#include "support/pane_steps.h"
+#include "support/pane/pane_steps.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <thread>
 
-#include "support/dialogue_screens.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/poll_until.h"
 
 namespace brindlex::testing {
 namespace {
@@ -48,11 +48,14 @@ std::string TypeBeforeTheStart(const TmuxSession& session, std::string_view keys
   if (!session.WaitForText("waiting")) return NotSeen(session, "waiting");
   session.SendText(keys);
   const int wanted = static_cast<int>(keys.size());
-  int queued = QueuedInput(session);
-  for (int tries = 0; tries < 500 && queued < wanted; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    queued = QueuedInput(session);
-  }
+  int queued = -1;
+  PollUntil(
+      std::chrono::seconds(5),
+      [&] {
+        queued = QueuedInput(session);
+        return queued >= wanted;
+      },
+      std::chrono::milliseconds(10));
   if (queued != wanted) {
     return "the terminal holds " + std::to_string(queued) + " bytes, not " + std::to_string(wanted);
   }

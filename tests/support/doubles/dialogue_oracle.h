@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
-#include "support/expected_screen.h"
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 

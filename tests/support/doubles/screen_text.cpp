@@ -1,4 +1,4 @@
-#include "support/screen_text.h"
+#include "support/doubles/screen_text.h"
 
 namespace brindlex::testing {
 

@@ -4,7 +4,6 @@
 // the value is the exact M × 10^k or M ÷ 10^-k of big-integer arithmetic, rounded once to a
 // 64-bit significand, nearest, ties to even. For |k| <= 27 the power of ten is exact in the
 // Extended format too, so that is what ParseNumber must give; beyond it the reference declines.
-// Header only, so that the fuzz targets can use it without the test support library.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +12,7 @@
 #include <string_view>
 
 #include "numeric/extended.h"
-#include "support/big_unsigned.h"
+#include "support/reference/big_unsigned.h"
 
 namespace brindlex::testing {
 

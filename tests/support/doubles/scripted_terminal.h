@@ -44,7 +44,6 @@ class ScriptedTerminal : public Terminal {
 
   // What the program last presented, and the screen at its end.
   const ConsoleScreen& Shown() const { return shown_; }
-  int Presents() const { return presents_; }
   int Waits() const { return waits_; }
   bool Ended() const { return ended_; }
 
@@ -57,7 +56,6 @@ class ScriptedTerminal : public Terminal {
   std::size_t delivered_ = 0;
   std::int64_t now_ = 0;
   ConsoleScreen shown_;
-  int presents_ = 0;
   int waits_ = 0;
   bool ended_ = false;
 };

@@ -1,4 +1,4 @@
-#include "support/hex_text.h"
+#include "support/reference/hex_text.h"
 
 #include <bit>
 #include <cstdint>

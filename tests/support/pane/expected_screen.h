@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 
-struct ExpectedScreen {
-  int cursorRow = 0;
-  int cursorColumn = 0;
-  bool cursorVisible = false;
-  std::vector<std::string> rows;  // as the pane should show them, trailing blanks dropped
-};
+// The rows of `model` as a pane of `height` rows shows them: trailing blanks dropped, blank
+// rows below the last one given.
+std::vector<std::string> PaneRows(const ExpectedScreen& model, int height = 25);
 
 // Waits for <folder>/model-<sequence> and reads it; no rows when it never came.
 ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence);

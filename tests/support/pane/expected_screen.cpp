@@ -1,17 +1,17 @@
-#include "support/expected_screen.h"
+#include "support/pane/expected_screen.h"
 
 #include <sstream>
-#include <thread>
+
+#include "support/pane/poll_until.h"
 
 namespace brindlex::testing {
-namespace {
 
-std::string WithoutTrailingBlanks(std::string row) {
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
+std::vector<std::string> PaneRows(const ExpectedScreen& model, int height) {
+  std::vector<std::string> rows;
+  for (const std::string& row : model.rows) rows.emplace_back(VisibleText(row));
+  if (static_cast<int>(rows.size()) < height) rows.resize(static_cast<std::size_t>(height));
+  return rows;
 }
-
-}  // namespace
 
 ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence) {
   const std::string name = "model-" + std::to_string(sequence);
@@ -22,7 +22,7 @@ ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence) {
   file >> model.cursorRow >> model.cursorColumn >> visible;
   model.cursorVisible = visible != 0;
   file.ignore(1);
-  for (std::string row; std::getline(file, row);) model.rows.push_back(WithoutTrailingBlanks(row));
+  for (std::string row; std::getline(file, row);) model.rows.push_back(row);
   return model;
 }
 
@@ -30,8 +30,9 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
   if (model.rows.empty()) return "no model";
   std::ostringstream differences;
   const std::vector<std::string> shown = session.Rows();
-  for (std::size_t row = 0; row < model.rows.size() || row < shown.size(); ++row) {
-    const std::string expected = row < model.rows.size() ? model.rows[row] : "(none)";
+  const std::vector<std::string> rows = PaneRows(model, static_cast<int>(shown.size()));
+  for (std::size_t row = 0; row < rows.size() || row < shown.size(); ++row) {
+    const std::string expected = row < rows.size() ? rows[row] : "(none)";
     const std::string actual = row < shown.size() ? shown[row] : "(none)";
     if (expected != actual) {
       differences << "row " << row + 1 << ": pane |" << actual << "|\n"
@@ -64,12 +65,12 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model) {
 
 std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
                        std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    std::string mismatch = Mismatch(session, model);
-    if (mismatch.empty() || std::chrono::steady_clock::now() >= deadline) return mismatch;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::string mismatch;
+  PollUntil(timeout, [&] {
+    mismatch = Mismatch(session, model);
+    return mismatch.empty();
+  });
+  return mismatch;
 }
 
 }  // namespace brindlex::testing

@@ -1,10 +1,9 @@
-#include "support/scripted_terminal.h"
+#include "support/doubles/scripted_terminal.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/termination.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/resize.h"
@@ -38,7 +37,6 @@ void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
 
 void ScriptedTerminal::Present(const ConsoleScreen& screen) {
   shown_ = screen;
-  ++presents_;
 }
 
 void ScriptedTerminal::End(int status) {
@@ -48,7 +46,6 @@ void ScriptedTerminal::End(int status) {
 
 void StartConsoleServices(ScriptedTerminal& terminal) {
   StartConsole(terminal);
-  StartKeyboard();
 }
 
 int RunCalculator(ScriptedTerminal& terminal) {

@@ -1,4 +1,4 @@
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,14 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
-#include "support/run_process.h"
+#include "support/pane/poll_until.h"
+#include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 namespace {
-
-constexpr std::chrono::milliseconds PollInterval(20);
 
 // One session, one window, one pane, all of the given size, and nothing else on the screen (no
 // status line).
@@ -58,16 +56,6 @@ std::string MakeFolder() {
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
   return text;
-}
-
-template <typename Condition>
-bool PollUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(PollInterval);
-  }
 }
 
 }  // namespace
@@ -271,6 +259,11 @@ bool TmuxSession::WaitForFile(std::string_view name, std::chrono::milliseconds t
   return PollUntil(timeout, [&] { return stat(PathOf(name).c_str(), &status) == 0; });
 }
 
+bool TmuxSession::WaitForFileHolding(std::string_view name, std::string_view text,
+                                     std::chrono::milliseconds timeout) const {
+  return PollUntil(timeout, [&] { return ReadFile(name).find(text) != std::string::npos; });
+}
+
 std::optional<int> TmuxSession::ExitStatus() const {
   const std::string status = ReadFile("status");
   if (status.empty()) return std::nullopt;
@@ -293,10 +286,6 @@ std::string TmuxSession::SettingsBefore() const {
 
 std::string TmuxSession::SettingsAfter() const {
   return Trimmed(ReadFile("after"));
-}
-
-std::string TmuxSession::SettingsNow() const {
-  return Trimmed(RunProcess({"stty", "-F", PaneTty(), "-g"}).output);
 }
 
 std::string TmuxSession::PaneTty() const {

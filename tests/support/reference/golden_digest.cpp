@@ -1,4 +1,4 @@
-#include "support/golden_digest.h"
+#include "support/reference/golden_digest.h"
 
 namespace brindlex::testing {
 namespace {

@@ -80,17 +80,19 @@ class TmuxSession {
   bool WaitForExit(std::chrono::milliseconds timeout = PaneTimeout) const;
   // Waits until a file appears in Folder() (written whole, by rename).
   bool WaitForFile(std::string_view name, std::chrono::milliseconds timeout = PaneTimeout) const;
+  // Waits until a file in Folder() that grows while it is written (a RecordOutput copy) holds
+  // `text`.
+  bool WaitForFileHolding(std::string_view name, std::string_view text,
+                          std::chrono::milliseconds timeout = PaneTimeout) const;
 
   // The command's exit status as its shell saw it (128 + n for signal n), once it has ended.
   std::optional<int> ExitStatus() const;
   // The pane's process (the shell script) and the command's own process.
   int PanePid() const;
   int ProgramPid() const;
-  // stty -g of the pane's terminal before the command started and after it ended, and now
-  // (read from outside, while the command runs).
+  // stty -g of the pane's terminal before the command started and after it ended.
   std::string SettingsBefore() const;
   std::string SettingsAfter() const;
-  std::string SettingsNow() const;
   // The pane's terminal device, e.g. /dev/pts/3.
   std::string PaneTty() const;
 

@@ -1,4 +1,4 @@
-#include "support/golden_sample.h"
+#include "support/reference/golden_sample.h"
 
 #include <bit>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 

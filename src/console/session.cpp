@@ -1,0 +1,7 @@
+#include "console/session.h"
+
+namespace brindlex {
+
+ConsoleSession consoleSession;
+
+}  // namespace brindlex

@@ -1,0 +1,194 @@
+// Taking over a terminal and giving it back, on a pseudo-terminal of the test's own. A take-over
+// either succeeds as a whole or leaves nothing of itself behind; the terminal is given back once,
+// with the leave bytes first, however many endings ask for it. The cases that succeed run in a
+// child process, since a successful take-over lasts to the end of its process.
+
+#include "posix/terminal_signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "posix/raw_mode.h"
+
+namespace brindlex {
+namespace {
+
+constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
+                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+const std::string Leave = "<leave>";
+
+// What the process has that a take-over changes: dispositions, alternate stack, descriptors.
+struct ProcessState {
+  std::vector<void (*)(int)> handlers;
+  void* stack = nullptr;
+  int stackFlags = 0;
+  std::vector<int> descriptors;
+};
+
+ProcessState StateNow() {
+  ProcessState state;
+  for (const int signal : HandledSignals) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    state.handlers.push_back(action.sa_handler);
+  }
+  stack_t stack{};
+  sigaltstack(nullptr, &stack);
+  state.stack = stack.ss_sp;
+  state.stackFlags = stack.ss_flags;
+  for (int fd = 0; fd < 1024; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) state.descriptors.push_back(fd);
+  }
+  return state;
+}
+
+// A pseudo-terminal pair; the program's side is `terminal`, the test reads what it was sent
+// from `master`.
+struct Pty {
+  int master = -1;
+  int terminal = -1;
+
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~Pty() {
+    if (terminal >= 0) close(terminal);
+    if (master >= 0) close(master);
+  }
+
+  termios Settings() const {
+    termios settings{};
+    tcgetattr(terminal, &settings);
+    return settings;
+  }
+
+  // Everything sent so far (the child has ended or given the terminal back).
+  std::string Sent() const {
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    std::string sent;
+    char buffer[256];
+    ssize_t count;
+    while ((count = read(master, buffer, sizeof buffer)) > 0) sent.append(buffer, count);
+    fcntl(master, F_SETFL, flags);
+    return sent;
+  }
+};
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Runs `body` in a child process and returns its wait status. The body's exit status is the
+// number of the first check that failed, 0 when all held; the child leaves by exit(), so that
+// its exit hooks run, and a crash leaves no core file.
+int InChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(TakeOverTerminalTest, FailingHalfWayLeavesNothingBehind) {
+  // Not a terminal: the settings cannot be set, after the pipe is open and the handlers are in.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const termios found{};
+  const ProcessState before = StateNow();
+  EXPECT_FALSE(TakeOverTerminal(ends[0], found, RawModeOf(found), Leave));
+  const ProcessState after = StateNow();
+  EXPECT_EQ(after.handlers, before.handlers);
+  EXPECT_EQ(after.stack, before.stack);
+  EXPECT_EQ(after.stackFlags, before.stackFlags);
+  EXPECT_EQ(after.descriptors, before.descriptors);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+TEST(TakeOverTerminalTest, GivesTheTerminalBackOnceWithTheLeaveBytesFirst) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  const int status = InChild([&] {
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 1;
+    if (!SameSettings(pty.Settings(), program)) return 2;
+    GiveBackTerminal();
+    if (!SameSettings(pty.Settings(), found)) return 3;
+    GiveBackTerminal();
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(pty.Sent(), Leave) << "given back once, the exit hook included";
+  EXPECT_TRUE(SameSettings(pty.Settings(), found));
+}
+
+// A crash or an ending signal ends the process by that signal, and the terminal is given back
+// on the way, once.
+TEST(TakeOverTerminalTest, EndingSignalGivesTheTerminalBackOnceAndKills) {
+  for (const int signal : {SIGSEGV, SIGABRT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const int status = InChild([&] {
+      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+      raise(signal);
+      return 2;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(pty.Sent(), Leave);
+    EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
+}
+
+// Stopped while the program runs, it gives the terminal back; where no one could continue it
+// (an orphaned process group, here a session of its own) the stop is dropped and the program
+// takes the terminal over again and asks for a repaint. Another stop does the same again.
+TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  const int status = InChild([&] {
+    if (setsid() < 0) return 1;
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 2;
+    for (int stop = 0; stop < 2; ++stop) {
+      raise(SIGTSTP);
+      if (!SameSettings(pty.Settings(), program)) return 3;
+      if (!TakeContinued()) return 4;
+      if (TakeContinued()) return 5;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(pty.Sent(), Leave + Leave + Leave) << "each stop and the exit give it back";
+  EXPECT_TRUE(SameSettings(pty.Settings(), found));
+}
+
+}  // namespace
+}  // namespace brindlex
