@@ -7,7 +7,7 @@
 //   - the time from the close of the terminal to the end of the program, median and maximum,
 //   - how it ended.
 //
-// Usage: ending_bench [PROGRAM] [--runs N] [--wait SECONDS]
+// Usage: ending_bench [PROGRAM] [--runs N] [--wait SECONDS] [--term NAME]
 // PROGRAM defaults to the brindlex-calc of the same build tree; from the top of the source:
 //   cmake -S . -B build && cmake --build build -j"$(nproc)" && build/bench/ending_bench
 // It takes about 20 seconds with the defaults (15 runs of each of the 4 cases, waits of 0.3 s).
@@ -78,7 +78,7 @@ void ReachWait(PtySession& session, Wait wait) {
 }
 
 RunFigures Run(const RunOptions& options, const Case& ending) {
-  PtySession session(options.program, ending.hangUpIgnored);
+  PtySession session(options.program, ending.hangUpIgnored, options.term);
   ReachWait(session, ending.wait);
 
   RunFigures figures;
@@ -102,8 +102,9 @@ RunFigures Run(const RunOptions& options, const Case& ending) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const RunOptions options = ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 15, 300, 0},
-                                             "ending_bench [PROGRAM] [--runs N] [--wait SECONDS]");
+  const RunOptions options =
+      ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 15, 300, 0},
+                      "ending_bench [PROGRAM] [--runs N] [--wait SECONDS] [--term NAME]");
   std::printf(
       "program: %s\nmedians over %d runs of each case; waits of %.1f s; the end looked"
       " for every %lld us\n\n",

@@ -8,8 +8,9 @@
 // The floor program (perf_floor) runs in the same harness beside it: it does the least that
 // shows the same screens, so its figures are the limits where no other limit is exact.
 //
-// Usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]
-// PROGRAM defaults to the brindlex-calc of the same build tree; from the top of the source:
+// Usage: perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N] [--term NAME]
+// PROGRAM defaults to the brindlex-calc of the same build tree, NAME (the TERM both programs see)
+// to xterm-256color, a terminal with background-colour erase; from the top of the source:
 //   cmake -S . -B build && cmake --build build -j"$(nproc)" && build/bench/perf_bench
 // It takes about a minute with the defaults (7 runs, waits of 2 s, 300 keys).
 
@@ -164,7 +165,7 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
 // One run: start, one cycle, the answer wait, "y", the number entry's wait, key echo.
 RunFigures Run(const std::string& path, const RunOptions& options) {
   RunFigures figures;
-  PtySession session(path);
+  PtySession session(path, false, options.term);
   const Clock::time_point prompted =
       Expect(session, Shows(Trimmed(WidthPrompt)), "the first prompt");
   figures.startupMs = Milliseconds(prompted - session.Started());
@@ -193,8 +194,8 @@ RunFigures Run(const std::string& path, const RunOptions& options) {
 }
 
 // Milliseconds from the fork to the first prompt on the screen.
-double StartUp(const std::string& path) {
-  PtySession session(path);
+double StartUp(const std::string& path, const std::string& term) {
+  PtySession session(path, false, term);
   return Milliseconds(Expect(session, Shows(Trimmed(WidthPrompt)), "the first prompt") -
                       session.Started());
 }
@@ -216,7 +217,8 @@ void PrintMachine(const RunOptions& options) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
   std::printf("machine: %u processors, %s, Linux %s; %s\n", std::thread::hardware_concurrency(),
               ProcessorModel().c_str(), system.release, date);
-  std::printf("program: %s\nfloor:   %s\n", options.program.c_str(), FloorProgram.c_str());
+  std::printf("program: %s\nfloor:   %s\nTERM:    %s\n", options.program.c_str(),
+              FloorProgram.c_str(), options.term.c_str());
   std::printf("medians over %d runs; waits of %.1f s; %d keys echoed per run\n\n", options.runs,
               options.waitMilliseconds / 1000.0, options.keys);
   std::fflush(stdout);
@@ -249,9 +251,9 @@ std::string Number(double value, int decimals = 0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const RunOptions options = ParseRunOptions(
-      argc, argv, {BRINDLEX_CALC_PATH, 7, 2000, 300},
-      "perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N]");
+  const RunOptions options =
+      ParseRunOptions(argc, argv, {BRINDLEX_CALC_PATH, 7, 2000, 300},
+                      "perf_bench [PROGRAM] [--runs N] [--wait SECONDS] [--keys N] [--term NAME]");
   PrintMachine(options);
 
   std::vector<RunFigures> program, floor;
@@ -259,16 +261,16 @@ int main(int argc, char** argv) {
   try {
     // One start of each first, not counted, so that both runs find the files they load in
     // the page cache alike.
-    StartUp(options.program);
-    StartUp(FloorProgram);
+    StartUp(options.program, options.term);
+    StartUp(FloorProgram, options.term);
     for (int run = 1; run <= options.runs; ++run) {
       std::fprintf(stderr, "run %d of %d\r", run, options.runs);
       program.push_back(Run(options.program, options));
       floor.push_back(Run(FloorProgram, options));
       // A start takes milliseconds and varies more than the rest: more starts, interleaved.
       for (int start = 0; start < ExtraStartsPerRun; ++start) {
-        programStarts.push_back(StartUp(options.program));
-        floorStarts.push_back(StartUp(FloorProgram));
+        programStarts.push_back(StartUp(options.program, options.term));
+        floorStarts.push_back(StartUp(FloorProgram, options.term));
       }
     }
     std::fprintf(stderr, "\n");

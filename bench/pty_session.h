@@ -32,9 +32,10 @@ using std::chrono::milliseconds;
 
 class PtySession {
  public:
-  // Starts `path` with TERM and a UTF-8 locale set, in a new 80 by 25 pseudo-terminal that is
-  // its controlling terminal; with `ignoreHangUp`, with SIGHUP ignored as under nohup.
-  explicit PtySession(const std::string& path, bool ignoreHangUp = false)
+  // Starts `path` with TERM (`term`) and a UTF-8 locale set, in a new 80 by 25 pseudo-terminal
+  // that is its controlling terminal; with `ignoreHangUp`, with SIGHUP ignored as under nohup.
+  explicit PtySession(const std::string& path, bool ignoreHangUp = false,
+                      const std::string& term = "xterm-256color")
       : screen_(ScreenWidth, ScreenHeight) {
     winsize size{};
     size.ws_row = ScreenHeight;
@@ -43,7 +44,7 @@ class PtySession {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term.c_str(), 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       if (ignoreHangUp) signal(SIGHUP, SIG_IGN);

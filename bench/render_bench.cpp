@@ -1,6 +1,7 @@
 // How many bytes the renderer sends for one dialogue cycle (the 17-row result screen of the
 // entries 640 and 480), frame by frame as the program flushes (before each wait for a key),
-// compared with the bytes of the text that ends up visible. Prints figures; passes or fails
+// compared with the bytes of the text that ends up visible, on a terminal with background-colour
+// erase and on one without (where every blank is drawn). Prints figures; passes or fails
 // nothing.
 
 #include <chrono>
@@ -88,11 +89,11 @@ void Report(const char* name, const Totals& totals, std::size_t visible) {
               static_cast<double>(totals.bytes) / static_cast<double>(visible));
 }
 
-}  // namespace
-
-int main() {
+void Figures(EraseColour erase) {
+  std::printf("%s:\n", erase == EraseColour::Current ? "with background-colour erase (xterm)"
+                                                     : "without it (GNU screen, tmux, st)");
   ConsoleScreen screen = MakeScreen(80, 25);
-  Renderer renderer(80, 25, GlyphSet::Utf8);
+  Renderer renderer(80, 25, GlyphSet::Utf8, erase);
 
   Totals first;
   Cycle(screen, renderer, first);
@@ -106,10 +107,20 @@ int main() {
   Cycle(screen, renderer, again);
   Report("second cycle (after y)", again, visible);
 
-  Renderer cold(80, 25, GlyphSet::Utf8);
+  Renderer cold(80, 25, GlyphSet::Utf8, erase);
   Totals repaint;
   Flush(cold, screen, repaint);
   Report("repaint of the result screen", repaint, visible);
+}
+
+}  // namespace
+
+int main() {
+  Figures(EraseColour::Current);
+  Figures(EraseColour::Default);
+
+  ConsoleScreen screen = MakeScreen(80, 25);
+  Renderer renderer(80, 25, GlyphSet::Utf8);
 
   // Time per frame of the whole cycle (the renderer's own work, no terminal).
   constexpr int Rounds = 2000;

@@ -9,7 +9,10 @@
 //     sequences (Ctrl+\ as CSI-u), which need an ESC, so there are no more than 0x1C bytes and
 //     ESC bytes together;
 //   - cutting the bytes into reads changes nothing while no deadline passes between them;
-//   - once the last deadline has passed, nothing stays held.
+//   - once the last deadline has passed, nothing stays held;
+// all of it for a decoder with the built-in tables alone and for one with keys declared by a
+// terminal description as well; and the declared keys only add keys: the events without them
+// come, in order, among the events with them.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +25,7 @@
 
 namespace {
 
+using brindlex::DeclaredKeys;
 using brindlex::KeyDecoder;
 using brindlex::KeyEvent;
 
@@ -58,13 +62,29 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-}  // namespace
+// Key strings of a made-up description, in the shapes the grammar reads: CSI with an unknown
+// final, the Linux console's form, SS3 with a parameter, a "~" key with an unknown number; and
+// one it never reads to an end, which DeclareKeys leaves out.
+const DeclaredKeys& Declared() {
+  static const DeclaredKeys declared = brindlex::DeclareKeys({{"kf1", "\x1b[99z"},
+                                                              {"kend", "\x1b[[F"},
+                                                              {"kcbt", "\x1bO5z"},
+                                                              {"kcub1", "\x1b[97~"},
+                                                              {"kich1", "\x1b[2;3$"}});
+  return declared;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<Read> reads = SplitIntoReads(data, size);
-  std::string stream;
-  for (const Read& read : reads) stream += read.bytes;
+bool IsSubsequence(const std::vector<KeyEvent>& part, const std::vector<KeyEvent>& whole) {
+  std::size_t matched = 0;
+  for (const KeyEvent& event : whole) {
+    if (matched < part.size() && part[matched] == event) ++matched;
+  }
+  return matched == part.size();
+}
 
+// The checks for one decoder; returns the events of the whole stream decoded in one read.
+std::vector<KeyEvent> CheckDecoder(const KeyDecoder& prototype, const std::vector<Read>& reads,
+                                   const std::string& stream) {
   std::size_t breakBytes = 0;
   std::size_t escBytes = 0;
   for (const char byte : stream) {
@@ -73,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Timed as the fuzzer says, with Expire called after each read as the keyboard does.
-  KeyDecoder timed;
+  KeyDecoder timed = prototype;
   std::vector<KeyEvent> timedEvents;
   std::int64_t now = 0;
   for (const Read& read : reads) {
@@ -89,17 +109,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(timedBreaks <= breakBytes + escBytes);
 
   // All at once, and in the same reads with no time passing: the same events.
-  KeyDecoder whole;
+  KeyDecoder whole = prototype;
   std::vector<KeyEvent> wholeEvents;
   whole.Feed(stream, 0, wholeEvents);
   whole.Expire(Later, wholeEvents);
   Require(!whole.Deadline().has_value());
 
-  KeyDecoder cut;
+  KeyDecoder cut = prototype;
   std::vector<KeyEvent> cutEvents;
   for (const Read& read : reads) cut.Feed(read.bytes, 0, cutEvents);
   cut.Expire(Later, cutEvents);
   Require(cutEvents == wholeEvents);
   Require(wholeEvents.size() <= stream.size());
+  return wholeEvents;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<Read> reads = SplitIntoReads(data, size);
+  std::string stream;
+  for (const Read& read : reads) stream += read.bytes;
+
+  const std::vector<KeyEvent> plain = CheckDecoder(KeyDecoder(), reads, stream);
+  const std::vector<KeyEvent> declared =
+      CheckDecoder(KeyDecoder(127, false, Declared()), reads, stream);
+  Require(IsSubsequence(plain, declared));
   return 0;
 }

@@ -15,7 +15,8 @@ void StartConsole(Terminal& terminal) {
   // cursor at the top left; nothing is sent to the terminal until the first flush point.
   consoleSession.screen = MakeScreen(terminal.Width(), terminal.Height());
   consoleSession.keyQueue.clear();
-  consoleSession.decoder = KeyDecoder(terminal.EraseCharacter(), terminal.EscTabIsShiftTab());
+  consoleSession.decoder =
+      KeyDecoder(terminal.EraseCharacter(), terminal.EscTabIsShiftTab(), terminal.TerminalKeys());
   consoleSession.decoded.clear();
   consoleSession.entryLine.clear();
   consoleSession.pendingFault = 0;

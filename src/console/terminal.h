@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "keys/declared_keys.h"
 #include "screen/screen.h"
 
 namespace brindlex {
@@ -41,6 +42,10 @@ class Terminal {
 
   // True on the Linux console, whose Shift+Tab sends the bytes of Alt+Tab elsewhere (ESC TAB).
   virtual bool EscTabIsShiftTab() const { return false; }
+
+  // The keys that the terminal's description declares beyond the built-in tables, read once
+  // when the terminal was opened.
+  virtual DeclaredKeys TerminalKeys() const { return {}; }
 };
 
 }  // namespace brindlex

@@ -241,9 +241,9 @@ std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifier
   if (code == 0) return std::nullopt;
   if (code >= 128) {
     if (modifiers.alt || modifiers.ctrl) return std::nullopt;
+    if (code < 0xA0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     const std::optional<std::uint8_t> cp437 = Cp437CodeOf(code);
-    if (!cp437) return std::nullopt;
-    return KeyEvent{KeyEvent::Kind::Key, KeyCode{*cp437, 0}};
+    return KeyEvent{KeyEvent::Kind::Key, cp437 ? KeyCode{*cp437, 0} : ForeignCharacterKey};
   }
   if (modifiers.alt) {
     const std::optional<KeyCode> plain = AsciiKeyCode(static_cast<std::uint8_t>(code));

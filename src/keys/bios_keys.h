@@ -61,9 +61,15 @@ std::optional<KeyCode> AsciiKeyCode(std::uint8_t byte);
 // 437 character) has no Alt variant and is returned unchanged.
 KeyCode AltKeyCode(KeyCode plain);
 
+// A character typed that code page 437 has no code for (the euro sign, ø, ł): a key without a
+// character, so that it shows as a blank in the entry and nothing typed vanishes without a
+// sign. No PC key makes it: its scan code is 0.
+inline constexpr KeyCode ForeignCharacterKey{0, 0};
+
 // A character named by a terminal together with its modifiers (CSI-u, modifyOtherKeys): the
 // BIOS pair where one exists. Ctrl+\ is the break request. `code` is a Unicode code point;
-// one above ASCII is its code page 437 code, and has no Ctrl or Alt variant.
+// one above ASCII is its code page 437 code (ForeignCharacterKey when it has none; nothing for
+// a C1 control or a value that is no character), and has no Ctrl or Alt variant.
 std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifiers);
 
 // A key of the numeric keypad in application mode, by the final byte of its SS3 sequence

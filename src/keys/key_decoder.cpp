@@ -1,6 +1,7 @@
 #include "keys/key_decoder.h"
 
 #include <limits>
+#include <utility>
 
 #include "keys/bios_keys.h"
 #include "keys/key_sequences.h"
@@ -56,9 +57,10 @@ bool CanBeErase(std::uint8_t byte) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::uint8_t eraseCharacter, bool escTabIsShiftTab)
+KeyDecoder::KeyDecoder(std::uint8_t eraseCharacter, bool escTabIsShiftTab, DeclaredKeys declared)
     : eraseCharacter_(CanBeErase(eraseCharacter) ? eraseCharacter : DeleteCharacter),
-      escTabIsShiftTab_(escTabIsShiftTab) {}
+      escTabIsShiftTab_(escTabIsShiftTab),
+      declared_(std::move(declared)) {}
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMilliseconds,
                       std::vector<KeyEvent>& events) {
@@ -177,16 +179,12 @@ void KeyDecoder::StepCsi(std::uint8_t byte, std::vector<KeyEvent>& events) {
   // the mode report, has two numbers), and a key typed right after Shift+Del is not swallowed.
   if (byte == '$' && !bodyOverflowed_ && bodyLength_ > 0 &&
       Body().find_first_not_of("0123456789") == std::string_view::npos) {
-    const std::optional<KeyEvent> event = CsiKeyEvent(Body(), byte, altPrefix_);
-    Begin(Mode::Ground, false);
-    return EmitEvent(event, events);
+    return EndSequence(CsiKeyEvent(Body(), byte, altPrefix_), "[", byte, events);
   }
   if (IsParameter(byte) || IsIntermediate(byte)) return Keep(byte);
   if (IsFinal(byte)) {
-    const std::optional<KeyEvent> event =
-        bodyOverflowed_ ? std::nullopt : CsiKeyEvent(Body(), byte, altPrefix_);
-    Begin(Mode::Ground, false);
-    return EmitEvent(event, events);
+    return EndSequence(bodyOverflowed_ ? std::nullopt : CsiKeyEvent(Body(), byte, altPrefix_), "[",
+                       byte, events);
   }
   AbandonBareIntroducer(events);
   Step(byte, events);
@@ -194,9 +192,7 @@ void KeyDecoder::StepCsi(std::uint8_t byte, std::vector<KeyEvent>& events) {
 
 void KeyDecoder::StepLinuxFunction(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (byte >= 0x20 && byte <= 0x7E) {
-    const std::optional<KeyEvent> event = LinuxFunctionKeyEvent(byte, altPrefix_);
-    Begin(Mode::Ground, false);
-    return EmitEvent(event, events);
+    return EndSequence(LinuxFunctionKeyEvent(byte, altPrefix_), "[[", byte, events);
   }
   Begin(Mode::Ground, false);
   Step(byte, events);
@@ -205,10 +201,8 @@ void KeyDecoder::StepLinuxFunction(std::uint8_t byte, std::vector<KeyEvent>& eve
 void KeyDecoder::StepSs3(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (IsParameter(byte) || IsIntermediate(byte)) return Keep(byte);
   if (IsFinal(byte)) {
-    const std::optional<KeyEvent> event =
-        bodyOverflowed_ ? std::nullopt : Ss3KeyEvent(Body(), byte, altPrefix_);
-    Begin(Mode::Ground, false);
-    return EmitEvent(event, events);
+    return EndSequence(bodyOverflowed_ ? std::nullopt : Ss3KeyEvent(Body(), byte, altPrefix_), "O",
+                       byte, events);
   }
   AbandonBareIntroducer(events);
   Step(byte, events);
@@ -253,7 +247,9 @@ void KeyDecoder::StartUtf8(std::uint8_t byte) {
 }
 
 // A UTF-8 character becomes its code page 437 code with scan code 0 (how a PC delivers a
-// character typed by its code); one with no such code is dropped, and so is a malformed one.
+// character typed by its code); one with no such code is a key without a character. A C1
+// control (U+0080..U+009F) is no character typed, and a malformed one is none either: both are
+// dropped.
 void KeyDecoder::StepUtf8(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (byte < utf8Lowest_ || byte > utf8Highest_) {
     Begin(Mode::Ground, false);
@@ -264,9 +260,39 @@ void KeyDecoder::StepUtf8(std::uint8_t byte, std::vector<KeyEvent>& events) {
   utf8Highest_ = 0xBF;
   if (--utf8Remaining_ > 0) return;
   Begin(Mode::Ground, false);
-  if (const std::optional<std::uint8_t> code = Cp437CodeOf(codePoint_)) {
-    EmitKey(KeyCode{*code, 0}, events);
+  if (codePoint_ < 0xA0) return;
+  const std::optional<std::uint8_t> code = Cp437CodeOf(codePoint_);
+  EmitKey(code ? KeyCode{*code, 0} : ForeignCharacterKey, events);
+}
+
+// A complete sequence: the key the built-in tables name, else the one the terminal's
+// description declares for these bytes, else nothing.
+void KeyDecoder::EndSequence(std::optional<KeyEvent> event, std::string_view introducer,
+                             std::uint8_t final, std::vector<KeyEvent>& events) {
+  if (!event) event = DeclaredEvent(introducer, final);
+  Begin(Mode::Ground, false);
+  EmitEvent(event, events);
+}
+
+// "ESC introducer body final" (one more ESC first for Alt) among the declared keys.
+std::optional<KeyEvent> KeyDecoder::DeclaredEvent(std::string_view introducer,
+                                                  std::uint8_t final) const {
+  if (bodyOverflowed_) return std::nullopt;
+  const std::string_view body = Body();
+  const std::size_t length = 1 + introducer.size() + body.size() + 1;
+  for (const DeclaredKey& declared : declared_) {
+    const std::string_view sequence = declared.sequence;
+    if (sequence.size() != length || sequence[0] != EscCharacter ||
+        sequence.substr(1, introducer.size()) != introducer ||
+        sequence.substr(1 + introducer.size(), body.size()) != body ||
+        static_cast<std::uint8_t>(sequence.back()) != final) {
+      continue;
+    }
+    const std::optional<KeyCode> key = altPrefix_ ? declared.withAlt : declared.key;
+    if (!key) return std::nullopt;
+    return KeyEvent{KeyEvent::Kind::Key, *key};
   }
+  return std::nullopt;
 }
 
 // The held bytes' time is up: what they are so far is what was typed.

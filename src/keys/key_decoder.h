@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keys/declared_keys.h"
 #include "keys/key_code.h"
 
 namespace brindlex {
@@ -27,7 +28,10 @@ class KeyDecoder {
   // eraseCharacter: the tty's VERASE, decoded as Backspace like 127 (a value that cannot be an
   // erase key, such as 0 for "disabled", is ignored). escTabIsShiftTab: set on the Linux
   // console (TERM=linux), where Shift+Tab sends ESC TAB; elsewhere ESC TAB is Alt+Tab.
-  explicit KeyDecoder(std::uint8_t eraseCharacter = DeleteCharacter, bool escTabIsShiftTab = false);
+  // declared: the keys of the terminal's description (DeclareKeys), read where a complete
+  // sequence names no key in the built-in tables.
+  explicit KeyDecoder(std::uint8_t eraseCharacter = DeleteCharacter, bool escTabIsShiftTab = false,
+                      DeclaredKeys declared = {});
 
   // Decodes bytes that arrived at time nowMilliseconds; complete events are appended to
   // `events` in the order typed. A trailing partial sequence is held until more bytes come or
@@ -66,6 +70,9 @@ class KeyDecoder {
   void StartUtf8(std::uint8_t byte);
   void StepUtf8(std::uint8_t byte, std::vector<KeyEvent>& events);
 
+  void EndSequence(std::optional<KeyEvent> event, std::string_view introducer, std::uint8_t final,
+                   std::vector<KeyEvent>& events);
+  std::optional<KeyEvent> DeclaredEvent(std::string_view introducer, std::uint8_t final) const;
   void Decide(std::vector<KeyEvent>& events);
   void AbandonBareIntroducer(std::vector<KeyEvent>& events);
   void Begin(Mode mode, bool altPrefix);
@@ -75,6 +82,7 @@ class KeyDecoder {
 
   std::uint8_t eraseCharacter_;
   bool escTabIsShiftTab_;
+  DeclaredKeys declared_;
 
   Mode mode_ = Mode::Ground;
   bool altPrefix_ = false;       // an extra ESC came before this CSI or SS3 sequence

@@ -218,11 +218,56 @@ std::optional<KeyEvent> RxvtModifiedEvent(const Parameters& parameters, std::uin
   return TildeEvent(parameters.values[0], modifiers);
 }
 
+// st's editing keys, which send the very sequences that edit a screen: Insert "CSI 4 h" (set
+// insert mode), Shift+Insert "CSI 4 l", Ctrl+Insert "CSI L", Delete "CSI P", Shift+Delete
+// "CSI 2 K", Ctrl+Delete "CSI M", Shift+Home "CSI 2 J", Shift+End "CSI K", Ctrl+End "CSI J".
+// No other terminal sends these as keys, and no program that reads keys is sent them.
+std::optional<KeyEvent> StEditingKeyEvent(const Parameters& parameters, std::uint8_t final,
+                                          bool alt) {
+  const auto only = [&](int value) {
+    return parameters.count == 1 && parameters.values[0] == value;
+  };
+  const bool none = parameters.count == 0;
+  const auto event = [&](SpecialKey key, Modifiers modifiers) {
+    return SpecialEvent(key, WithAlt(modifiers, alt));
+  };
+  switch (final) {
+    case 'h':
+      if (only(4)) return event(SpecialKey::Ins, {});
+      break;
+    case 'l':
+      if (only(4)) return event(SpecialKey::Ins, {.shift = true});
+      break;
+    case 'L':
+      if (none) return event(SpecialKey::Ins, {.ctrl = true});
+      break;
+    case 'P':
+      if (none) return event(SpecialKey::Del, {});
+      break;
+    case 'K':
+      if (only(2)) return event(SpecialKey::Del, {.shift = true});
+      if (none) return event(SpecialKey::End, {.shift = true});
+      break;
+    case 'M':
+      if (none) return event(SpecialKey::Del, {.ctrl = true});
+      break;
+    case 'J':
+      if (only(2)) return event(SpecialKey::Home, {.shift = true});
+      if (none) return event(SpecialKey::End, {.ctrl = true});
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyEvent> CsiKeyEvent(std::string_view body, std::uint8_t final, bool alt) {
   const std::optional<Parameters> parameters = ParseParameters(body);
   if (!parameters) return std::nullopt;
+  // Before the letter keys: st's Delete is "CSI P", which would read as F1.
+  if (std::optional<KeyEvent> st = StEditingKeyEvent(*parameters, final, alt)) return st;
   if (const std::optional<SpecialKey> key = final == 'G' ? SpecialKey::Keypad5 : LetterKey(final)) {
     const std::optional<Modifiers> modifiers = LetterKeyModifiers(*parameters);
     if (!modifiers) return std::nullopt;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "posix/raw_mode.h"
 #include "posix/terminal_signals.h"
@@ -86,8 +87,9 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   }
   const Size size = SizeOf(fd);
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
-  auto terminal = std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height,
-                                                  GlyphsOfLocale(), EraseOf(found));
+  auto terminal =
+      std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
+                                      EraseOf(found), ReadCapabilities(fd));
   if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
     failure = Describe("cannot set the settings of /dev/tty");
     close(fd);
@@ -104,13 +106,14 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
 }
 
 PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
-                             unsigned char eraseCharacter)
+                             unsigned char eraseCharacter, TerminalCapabilities capabilities)
     : fd_(fd),
       width_(width),
       height_(height),
       glyphs_(glyphs),
       eraseCharacter_(eraseCharacter),
-      renderer_(width, height, glyphs) {}
+      keys_(std::move(capabilities.keys)),
+      renderer_(width, height, glyphs, capabilities.erase) {}
 
 std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   if (capacity == 0) return 0;

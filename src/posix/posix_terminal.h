@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "posix/terminal_capabilities.h"
 #include "screen/renderer.h"
 
 namespace brindlex {
@@ -27,7 +28,7 @@ class PosixTerminal final : public Terminal {
   static std::unique_ptr<PosixTerminal> Open(std::string& failure);
 
   PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
-                unsigned char eraseCharacter);
+                unsigned char eraseCharacter, TerminalCapabilities capabilities);
 
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -43,6 +44,7 @@ class PosixTerminal final : public Terminal {
   [[noreturn]] void End(int status) override;
   unsigned char EraseCharacter() const override { return eraseCharacter_; }
   bool EscTabIsShiftTab() const override { return linuxConsole_; }
+  DeclaredKeys TerminalKeys() const override { return keys_; }
 
   // How codes outside printable ASCII are drawn, chosen from the locale's character set.
   GlyphSet Glyphs() const { return glyphs_; }
@@ -62,6 +64,7 @@ class PosixTerminal final : public Terminal {
   GlyphSet glyphs_;
   unsigned char eraseCharacter_;
   bool linuxConsole_ = false;  // TERM=linux, read once at the start
+  DeclaredKeys keys_;
   Renderer renderer_;
   bool entered_ = false;  // EnterSequence sent (again after every continue)
 };

@@ -3,7 +3,8 @@
 // Sequences sent (ECMA-48 / DEC, understood by every current terminal):
 //   CSI r;c H   cursor position (CSI r H for column 1, CSI H for the top-left cell)
 //   CSI n C / D cursor forward / back, CSI n G to column n (only from a known position)
-//   CSI 2 J     erase the screen, CSI K erase to the end of the row (both in the current colour)
+//   CSI 2 J     erase the screen, CSI K erase to the end of the row (both in the current colour;
+//               never sent to a terminal whose erases give its default colours)
 //   CSI 0;f;b m the colour; CSI ?25l / ?25h hide / show the cursor; CSI ?7l / ?7h auto-wrap
 //   LF          on the bottom row: scroll up one row (output post-processing is off: no CR)
 // Nothing else leaves the renderer: every cell is drawn as printable ASCII or as a UTF-8
@@ -92,8 +93,8 @@ void Renderer::SetColour(Pen& pen, std::uint8_t colour, std::string& out) {
   pen.colour = colour;
 }
 
-Renderer::Renderer(int width, int height, GlyphSet glyphs)
-    : width_(width), height_(height), glyphs_(glyphs) {}
+Renderer::Renderer(int width, int height, GlyphSet glyphs, EraseColour erase)
+    : width_(width), height_(height), glyphs_(glyphs), erase_(erase) {}
 
 void Renderer::Invalidate() {
   known_ = false;
@@ -149,7 +150,7 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   };
   Shown erased;
   std::string repaint;
-  if (repaintMayWin()) {
+  if (erase_ == EraseColour::Current && repaintMayWin()) {
     erased = shown_;
     SetColour(erased.pen, OutputColour, repaint);
     repaint += EraseScreen;
@@ -179,8 +180,13 @@ std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
   std::string out;
   if (!screen.cursorVisible) out += HideCursor;
   out += ColourSequence(OutputColour);
-  out += EraseScreen;
-  shown_.cells.assign(static_cast<std::size_t>(width_) * height_, Look{U' ', OutputColour});
+  // Without background-colour erase every cell is drawn, blanks as spaces in the output colour.
+  Look erased{UnknownGlyph, 0};
+  if (erase_ == EraseColour::Current) {
+    out += EraseScreen;
+    erased = Look{U' ', OutputColour};
+  }
+  shown_.cells.assign(static_cast<std::size_t>(width_) * height_, erased);
   shown_.pen = {0, 0, true, OutputColour};
   DrawDifferences(screen, shown_, out);
   PlaceCursor(screen, out);
@@ -225,6 +231,11 @@ void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& p
   int firstChange = 1;
   while (firstChange <= width_ && !differs(firstChange)) ++firstChange;
   if (firstChange > width_) return;
+  // An erase would leave its cells in the terminal's default colours: the changed cells are
+  // drawn, blanks included.
+  if (erase_ == EraseColour::Default) {
+    return DrawChanged(screen, row, firstChange, width_, cells, pen, out);
+  }
   const Look blank{U' ', OutputColour};
   int tail = width_ + 1;  // the first column from which the model's row is blank
   while (tail > 1 && LookOf(screen.At(row, tail - 1)) == blank) --tail;

@@ -14,9 +14,16 @@ namespace brindlex {
 // How codes outside printable ASCII are drawn: their code page 437 glyph in UTF-8, or "?".
 enum class GlyphSet : std::uint8_t { Utf8, Ascii };
 
+// What an erase (CSI J, CSI K) leaves in the cells it clears: the current colour, on a terminal
+// with background-colour erase ("bce" in its terminfo description: xterm, urxvt, the Linux
+// console), or the terminal's own default colours (GNU screen, tmux, st). Where erases give
+// the default colours, the renderer draws every blank as a space in the output colour, and a
+// cell it skips is one it drew so itself.
+enum class EraseColour : std::uint8_t { Current, Default };
+
 class Renderer {
  public:
-  Renderer(int width, int height, GlyphSet glyphs);
+  Renderer(int width, int height, GlyphSet glyphs, EraseColour erase = EraseColour::Current);
 
   // The bytes that take the terminal from what it showed after the last call to `screen`
   // (cells, cursor position, cursor visibility). Empty when nothing changed.
@@ -68,6 +75,7 @@ class Renderer {
   int width_;
   int height_;
   GlyphSet glyphs_;
+  EraseColour erase_;
   bool known_ = false;  // false at the start and after Invalidate: the next frame repaints
   Shown shown_;
   std::uint64_t scrollCount_ = 0;  // the model's scroll count that shown_ reflects

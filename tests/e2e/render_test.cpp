@@ -22,6 +22,9 @@ struct RenderCase {
   const char* locale;
   unsigned seed;
   int sequences;
+  // TERM for the driver; empty: tmux's own, whose description has no bce, so that blanks are
+  // drawn. xterm's has it, so that the renderer erases (tmux erases in the current colour).
+  const char* term = "";
 };
 
 void PrintTo(const RenderCase& run, std::ostream* out) {
@@ -38,6 +41,7 @@ TEST_P(RandomScreensTest, PaneShowsTheModelAfterEveryFrame) {
   options.width = run.width;
   options.height = run.height;
   options.locale = run.locale;
+  if (*run.term != '\0') options.environment = {std::string("TERM=") + run.term};
   TmuxSession session(
       {RenderDriver, "{folder}", std::to_string(run.seed), std::to_string(run.sequences)}, options);
   for (int sequence = 1; sequence <= run.sequences; ++sequence) {
@@ -54,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, RandomScreensTest,
     ::testing::Values(RenderCase{"Standard", 80, 25, "C.UTF-8", 1, 40},
                       RenderCase{"StandardAgain", 80, 25, "C.UTF-8", 2, 40},
+                      RenderCase{"Erasing", 80, 25, "C.UTF-8", 8, 40, "xterm-256color"},
+                      RenderCase{"ErasingTiny", 7, 3, "C.UTF-8", 9, 60, "xterm-256color"},
                       RenderCase{"AsciiGlyphs", 80, 25, "C", 3, 30},
                       RenderCase{"FortyColumns", 40, 25, "C.UTF-8", 4, 30},
                       RenderCase{"Large", 132, 43, "C.UTF-8", 5, 20},

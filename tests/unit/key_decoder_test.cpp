@@ -72,11 +72,11 @@ struct Case {
 
 // Every case is decoded in one read and byte by byte: the result must not depend on where the
 // terminal's writes were cut.
-void ExpectDecodes(const std::vector<Case>& cases) {
+void ExpectDecodes(const std::vector<Case>& cases, const KeyDecoder& decoder = KeyDecoder()) {
   for (const Case& c : cases) {
-    const Events atOnce = DecodeAtOnce(c.bytes);
+    const Events atOnce = DecodeAtOnce(c.bytes, decoder);
     EXPECT_EQ(Show(atOnce), Show(c.keys)) << "bytes " << Hex(c.bytes);
-    EXPECT_EQ(Show(DecodeBytewise(c.bytes)), Show(atOnce))
+    EXPECT_EQ(Show(DecodeBytewise(c.bytes, decoder)), Show(atOnce))
         << "bytes " << Hex(c.bytes) << "bytewise";
   }
 }
@@ -152,6 +152,23 @@ TEST(KeyDecoderTest, ModifiedSpecialKeysTakeTheirBiosColumn) {
   });
 }
 
+// st sends its editing keys as the sequences that edit a screen (its keypad, with Num Lock off,
+// sends the same); each is a key without a character like the others.
+TEST(KeyDecoderTest, StKeys) {
+  ExpectDecodes({
+      {"\x1b[4h\x1b[4l\x1b[L", {Special(82), Special(82), Special(146)}},  // Insert
+      {"\x1b[P\x1b[2K\x1b[M", {Special(83), Special(83), Special(147)}},   // Delete
+      {"\x1b[H\x1b[2J", {Special(71), Special(71)}},                       // Home
+      {"\x1b[4~\x1b[K\x1b[J\x1b[1;5F", {Special(79), Special(79), Special(117), Special(117)}},
+      {"\x1b[5~\x1b[5;2~\x1b[5;5~\x1b[6;5~",
+       {Special(73), Special(73), Special(132), Special(118)}},
+      {"\x1b[E\x1b[Z\x1b[1;2P\x1b[1;5P", {Special(76), Special(15), Special(84), Special(94)}},
+      {"\x1b\x1b[4h", {Special(162)}},  // with one more ESC: Alt, as elsewhere
+      // the same finals with other parameters are no keys
+      {"a\x1b[3h\x1b[4;5h\x1b[?4h\x1b[2L\x1b[1K\x1b[3J\x1b[2Mb", {Key('a', 30), Key('b', 48)}},
+  });
+}
+
 TEST(KeyDecoderTest, KeysWithCharacters) {
   ExpectDecodes({
       // printable ASCII with its US-layout key
@@ -178,7 +195,15 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
       // UTF-8 characters with a code page 437 code
       {"\xc3\xa9\xc3\xbc\xc3\x9f", {Key(130, 0), Key(129, 0), Key(225, 0)}},
       {"\xe2\x98\xba\xc2\xa0", {Key(1, 0), Key(255, 0)}},
-      {"\xe2\x82\xac\xf0\x9d\x84\x9e", {}},  // euro sign, musical symbol: none
+      // Characters without a code page 437 code: keys without a character, one each (euro
+      // sign, o with stroke, l with stroke, a musical symbol); xterm's Alt+x sends the o.
+      {"\xe2\x82\xac\xc3\xb8\xc5\x82\xf0\x9d\x84\x9e",
+       {Key(0, 0), Key(0, 0), Key(0, 0), Key(0, 0)}},
+      {"1\xe2\x82\xac"
+       "2",
+       {Key('1', 2), Key(0, 0), Key('2', 3)}},
+      {"\x1b[8364u\x1b[248u", {Key(0, 0), Key(0, 0)}},
+      {"\x1b[8364;3u\x1b[55296u\x1b[155u", {}},  // with Alt, a surrogate, a C1 control: none
   });
 }
 
@@ -281,7 +306,7 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
       {"a\x9b\x8f"
        "b",
        {Key('a', 30), Key('b', 48)}},  // 8-bit CSI and SS3 are no keys
-      {"\xc2\x9b", {}},                // U+009B has no code page 437 code
+      {"\xc2\x9b", {}},                // U+009B is a C1 control, no character typed
   });
 }
 
@@ -321,6 +346,75 @@ TEST(KeyDecoderTest, EraseCharacterIsBackspace) {
     EXPECT_EQ(Show(DecodeAtOnce(c.bytes, KeyDecoder(c.erase))), Show(c.keys))
         << "erase " << int{c.erase} << ", bytes " << Hex(c.bytes);
   }
+}
+
+// What a description adds: only key strings that the tables do not read as one key already and
+// that the decoder reads as one sequence.
+TEST(KeyDecoderTest, DeclareKeysKeepsOnlyStringsThatAddAKey) {
+  const DeclaredKeys declared = DeclareKeys({
+      {"kf1", "\x1b[99z"},    // kept
+      {"kich1", "\x1b[4h"},   // known: st's Insert
+      {"kf5", "\x1b[15~"},    // known
+      {"kf2", "\x1bOw"},      // known: keypad 7
+      {"kf8", "\x1bx"},       // Alt+x to the tables, which come first
+      {"kcub1", "\x08"},      // a control byte: never a sequence
+      {"kcud1", "j"},         // text
+      {"kf3", "\x1b[[F"},     // kept: no Linux console function key
+      {"kf4", "\x1b[1;2$"},   // the grammar reads no end in it
+      {"kf9", "\x1b(B"},      // nor in an escape sequence
+      {"kf10", "\x1b[1;5"},   // cut short
+      {"kf11", "\x1b[99zx"},  // more than one sequence
+      {"kf6", "\x1b[99z"},    // the same bytes again: the first key keeps them
+      {"kbs", "\x1b[98z"},    // not a capability that is read
+      {"kf7", "\x1b[" + std::string(40, '1') + "z"},  // longer than the decoder keeps
+      {"kcbt", "\x1bO5z"},                            // kept: back tab
+      {"knp", "\x1b\x1b[97z"},                        // ESC ESC begins Alt, never a key of its own
+  });
+  std::string kept;
+  for (const DeclaredKey& key : declared) {
+    kept += Hex(key.sequence) + "= " + Show({Key(key.key.character, key.key.scan)}) + " alt " +
+            (key.withAlt ? Show({Key(key.withAlt->character, key.withAlt->scan)}) : "none") + "\n";
+  }
+  EXPECT_EQ(kept,
+            "1b 5b 39 39 7a = [0/59] alt [0/104]\n"
+            "1b 5b 5b 46 = [0/61] alt [0/106]\n"
+            "1b 4f 35 7a = [0/15] alt [0/165]\n");
+}
+
+// st's own description adds nothing: the tables read every key it declares.
+TEST(KeyDecoderTest, StDescriptionIsKnownToTheTables) {
+  const std::vector<KeyString> st = {
+      {"kich1", "\x1b[4h"}, {"kdch1", "\x1b[P"},  {"khome", "\x1b[1~"}, {"kend", "\x1b[4~"},
+      {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},   {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"},
+      {"kcub1", "\x1bOD"},  {"kcuf1", "\x1bOC"},  {"kf1", "\x1bOP"},    {"kf2", "\x1bOQ"},
+      {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},    {"kf5", "\x1b[15~"},  {"kf6", "\x1b[17~"},
+      {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},  {"kf9", "\x1b[20~"},  {"kf10", "\x1b[21~"},
+      {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"}, {"kcbt", "\x1b[Z"}};
+  EXPECT_TRUE(DeclareKeys(st).empty());
+}
+
+// A terminal the tables do not know, described by its terminfo entry: its keys are read, with
+// Alt as an ESC before them, and the built-in sequences keep their meaning.
+TEST(KeyDecoderTest, DeclaredKeysAreRead) {
+  const KeyDecoder decoder(127, false,
+                           DeclareKeys({{"kf1", "\x1b[99z"},
+                                        {"kcub1", "\x1b[97~"},
+                                        {"kdch1", "\x1bOw"},  // known: stays keypad 7
+                                        {"kcbt", "\x1bO5z"},
+                                        {"kend", "\x1b[[F"}}));
+  ExpectDecodes(
+      {
+          {"\x1b[99z", {Special(59)}},
+          {"\x1b\x1b[99z", {Special(104)}},
+          {"1\x1b[97~2", {Key('1', 2), Special(75), Key('2', 3)}},
+          {"\x1bOw\x1bO5z\x1b[[F", {Key('7', 71), Special(15), Special(79)}},
+          {"\x1b\x1b[[F", {Special(159)}},
+          {"\x1b[A\x1b[3~", {Special(72), Special(83)}},
+          {"a\x1b[99;2z\x1b[9z\x1b[999z\x1b[?99zb", {Key('a', 30), Key('b', 48)}},
+      },
+      decoder);
+  // Without the description the same bytes are dropped.
+  EXPECT_EQ(Show(DecodeAtOnce("\x1b[99z\x1b[97~")), Show({}));
 }
 
 TEST(KeyDecoderTest, EscTabIsShiftTabOnlyOnTheLinuxConsole) {

@@ -13,15 +13,17 @@ namespace {
 // longer than the full repaint that a fresh renderer sends for the same screen (which also
 // sets the colour and the cursor's visibility, so it costs at least as much as the erase
 // inside a frame). Frames after a scroll are left out: their line feeds come before either
-// way.
+// way. On a terminal without background-colour erase the repaint draws every cell, and the
+// differences must not cost more than that either.
 TEST(RendererCost, NoFrameIsLongerThanARepaint) {
   std::mt19937 random(11);
   const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
   for (const auto& [width, height] : {std::pair{80, 25}, {40, 25}, {10, 4}}) {
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 40; ++run) {
+      const EraseColour erase = run % 2 == 0 ? EraseColour::Current : EraseColour::Default;
       SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " run " +
                    std::to_string(run));
-      Renderer renderer(width, height, GlyphSet::Utf8);
+      Renderer renderer(width, height, GlyphSet::Utf8, erase);
       ConsoleScreen screen = MakeScreen(width, height);
       renderer.Frame(screen);
       for (int frame = 0; frame < 40; ++frame) {
@@ -51,7 +53,8 @@ TEST(RendererCost, NoFrameIsLongerThanARepaint) {
               break;
           }
         }
-        const std::size_t repaint = Renderer(width, height, GlyphSet::Utf8).Frame(screen).size();
+        const std::size_t repaint =
+            Renderer(width, height, GlyphSet::Utf8, erase).Frame(screen).size();
         const std::size_t sent = renderer.Frame(screen).size();
         if (screen.scrollCount == scrolls) {
           EXPECT_LE(sent, repaint) << "frame " << frame;

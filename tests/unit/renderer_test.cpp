@@ -23,10 +23,35 @@ std::string CheckControlBytes(const std::string& frame) {
   return {};
 }
 
-// A terminal and its renderer, fed every frame.
+constexpr EraseColour BothErases[] = {EraseColour::Current, EraseColour::Default};
+
+std::string NameOf(EraseColour erase) {
+  return erase == EraseColour::Current ? "with bce" : "without bce";
+}
+
+// An erase of the screen or of a row (CSI J, CSI K with any parameter) in a frame, as the text
+// from its start; empty when there is none.
+std::string FindErase(const std::string& frame) {
+  for (std::size_t at = frame.find("\x1b["); at != std::string::npos;
+       at = frame.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < frame.size() && frame[end] >= '0' && frame[end] <= '9') ++end;
+    if (end < frame.size() && (frame[end] == 'J' || frame[end] == 'K')) {
+      return "erase at " + std::to_string(at);
+    }
+  }
+  return {};
+}
+
+// A terminal and its renderer, fed every frame. The renderer knows what the terminal's erases
+// do, as the program learns it from the terminal's description.
 struct Rig {
-  Rig(int width, int height, GlyphSet glyphs = GlyphSet::Utf8, bool staleWrap = false)
-      : terminal(width, height, staleWrap), renderer(width, height, glyphs), glyphs(glyphs) {
+  Rig(int width, int height, GlyphSet glyphs = GlyphSet::Utf8, bool staleWrap = false,
+      EraseColour erase = EraseColour::Current)
+      : terminal(width, height, staleWrap, erase),
+        renderer(width, height, glyphs, erase),
+        glyphs(glyphs),
+        erase(erase) {
     terminal.Feed(EnterSequence());
   }
 
@@ -35,6 +60,9 @@ struct Rig {
     const std::string frame = renderer.Frame(screen);
     terminal.Feed(frame);
     EXPECT_EQ(CheckControlBytes(frame), "");
+    if (erase == EraseColour::Default) {
+      EXPECT_EQ(FindErase(frame), "");
+    }
     EXPECT_EQ(DescribeDifference(terminal, screen, glyphs), "");
     EXPECT_TRUE(terminal.Faults().empty()) << terminal.Faults().front();
     return frame;
@@ -43,6 +71,7 @@ struct Rig {
   TerminalEmulator terminal;
   Renderer renderer;
   GlyphSet glyphs;
+  EraseColour erase;
 };
 
 ConsoleScreen ScreenWithText(int width, int height, const Text& text) {
@@ -72,12 +101,15 @@ TEST(Renderer, EnterAndLeaveSequences) {
 // The first frame paints everything, whatever the terminal showed before, in the output
 // colour, and leaves the cursor hidden on the model's cursor cell.
 TEST(Renderer, FirstFramePaintsEverything) {
-  Rig rig(10, 4);
-  rig.terminal.Feed("\x1b[0;31;44m\x1b[2Jold text\x1b[?25h");
-  ConsoleScreen screen = ScreenWithText(10, 4, "Hello, world, and more");
-  rig.Show(screen);
-  EXPECT_EQ(rig.terminal.At(4, 10).background, 40);
-  EXPECT_EQ(rig.terminal.At(1, 1).foreground, 37);
+  for (const EraseColour erase : BothErases) {
+    SCOPED_TRACE(NameOf(erase));
+    Rig rig(10, 4, GlyphSet::Utf8, false, erase);
+    rig.terminal.Feed("\x1b[0;31;44m\x1b[2Jold text\x1b[?25h");
+    ConsoleScreen screen = ScreenWithText(10, 4, "Hello, world, and more");
+    rig.Show(screen);
+    EXPECT_EQ(rig.terminal.At(4, 10).background, 40);
+    EXPECT_EQ(rig.terminal.At(1, 1).foreground, 37);
+  }
 }
 
 TEST(Renderer, UnchangedModelGivesEmptyFrame) {
@@ -93,18 +125,19 @@ TEST(Renderer, UnchangedModelGivesEmptyFrame) {
       {"control codes", std::string("\x01\x1b\x7f\x9b\xff\x00", 6), true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig(10, 4);
-    ConsoleScreen screen = ScreenWithText(10, 4, c.text);
-    screen.cursorVisible = c.cursorVisible;
-    rig.Show(screen);
-    EXPECT_EQ(rig.Show(screen), "");
+    for (const EraseColour erase : BothErases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + NameOf(erase));
+      Rig rig(10, 4, GlyphSet::Utf8, false, erase);
+      ConsoleScreen screen = ScreenWithText(10, 4, c.text);
+      screen.cursorVisible = c.cursorVisible;
+      rig.Show(screen);
+      EXPECT_EQ(rig.Show(screen), "");
+    }
   }
 }
 
-// Typing and erasing at the cursor, the common case, costs the character and little more.
-TEST(Renderer, SmallChangesGiveFewBytes) {
-  Rig rig(80, 25);
+void ExpectSmallChangesGiveFewBytes(EraseColour erase) {
+  Rig rig(80, 25, GlyphSet::Utf8, false, erase);
   ConsoleScreen screen = MakeScreen(80, 25);
   for (int row = 0; row < 24; ++row) {
     PlaceCharacters(screen, "Row " + std::to_string(row) + ": some text of the dialogue");
@@ -128,6 +161,15 @@ TEST(Renderer, SmallChangesGiveFewBytes) {
   // One cell elsewhere: there, the character, and back to the cursor.
   screen.At(3, 40).code = '#';
   EXPECT_LE(rig.Show(screen).size(), 20u);
+}
+
+// Typing and erasing at the cursor, the common case, costs the character and little more, on
+// either kind of terminal.
+TEST(Renderer, SmallChangesGiveFewBytes) {
+  for (const EraseColour erase : BothErases) {
+    SCOPED_TRACE(NameOf(erase));
+    ExpectSmallChangesGiveFewBytes(erase);
+  }
 }
 
 TEST(Renderer, CursorVisibilityIsSentOnlyWhenItChanges) {
@@ -182,31 +224,38 @@ TEST(Renderer, CodesAreDrawnAsAsciiGlyphsOrQuestionMarks) {
 // nothing raw leaves, and the screen is right.
 TEST(Renderer, AllCodesDrawSafely) {
   for (const GlyphSet glyphs : {GlyphSet::Utf8, GlyphSet::Ascii}) {
-    Rig rig(16, 17, glyphs, /*staleWrap=*/true);
-    ConsoleScreen screen = MakeScreen(16, 17);
-    for (int code = 0; code < 256; ++code) {
-      PlaceCharacters(screen, Text(1, static_cast<char>(code)));
+    for (const EraseColour erase : BothErases) {
+      Rig rig(16, 17, glyphs, /*staleWrap=*/true, erase);
+      ConsoleScreen screen = MakeScreen(16, 17);
+      for (int code = 0; code < 256; ++code) {
+        PlaceCharacters(screen, Text(1, static_cast<char>(code)));
+      }
+      rig.Show(screen);
     }
-    rig.Show(screen);
   }
 }
 
 TEST(Renderer, ScrollIsSentAsLineFeeds) {
-  Rig rig(10, 4);
-  ConsoleScreen screen = MakeScreen(10, 4);
-  for (const char* row : {"first", "second", "third", "fourth"}) {
-    PlaceCharacters(screen, row);
-    if (screen.cursorRow < 4) EndRow(screen);
-  }
-  rig.Show(screen);
+  for (const EraseColour erase : BothErases) {
+    SCOPED_TRACE(NameOf(erase));
+    Rig rig(10, 4, GlyphSet::Utf8, false, erase);
+    ConsoleScreen screen = MakeScreen(10, 4);
+    for (const char* row : {"first", "second", "third", "fourth"}) {
+      PlaceCharacters(screen, row);
+      if (screen.cursorRow < 4) EndRow(screen);
+    }
+    rig.Show(screen);
 
-  EndRow(screen);
-  PlaceCharacters(screen, "fifth");
-  const std::string frame = rig.Show(screen);
-  EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 1);
-  EXPECT_EQ(frame.find("second"), std::string::npos) << "rows that moved were drawn again";
-  // The row scrolled in is black even though the line feed filled it in default colours.
-  for (int column = 1; column <= 10; ++column) EXPECT_EQ(rig.terminal.At(4, column).background, 40);
+    EndRow(screen);
+    PlaceCharacters(screen, "fifth");
+    const std::string frame = rig.Show(screen);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 1);
+    EXPECT_EQ(frame.find("second"), std::string::npos) << "rows that moved were drawn again";
+    // The row scrolled in is black even though the line feed filled it in default colours.
+    for (int column = 1; column <= 10; ++column) {
+      EXPECT_EQ(rig.terminal.At(4, column).background, 40);
+    }
+  }
 }
 
 TEST(Renderer, ScrollsUpToAScreenAreLineFeedsMoreRepaint) {
@@ -215,45 +264,52 @@ TEST(Renderer, ScrollsUpToAScreenAreLineFeedsMoreRepaint) {
     long lineFeeds;
   };
   for (const Case c : std::vector<Case>{{1, 1}, {3, 3}, {4, 4}, {5, 0}, {9, 0}}) {
-    SCOPED_TRACE(c.scrolls);
-    Rig rig(10, 4);
-    ConsoleScreen screen = ScreenWithText(10, 4, "abcdefghijklmnopqrstuvwxyz0123456789");
-    rig.Show(screen);
-    for (int i = 0; i < c.scrolls; ++i) Scroll(screen);
-    PlaceCharacters(screen, "end");
-    const std::string frame = rig.Show(screen);
-    EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), c.lineFeeds);
+    for (const EraseColour erase : BothErases) {
+      SCOPED_TRACE(std::to_string(c.scrolls) + " scrolls, " + NameOf(erase));
+      Rig rig(10, 4, GlyphSet::Utf8, false, erase);
+      ConsoleScreen screen = ScreenWithText(10, 4, "abcdefghijklmnopqrstuvwxyz0123456789");
+      rig.Show(screen);
+      for (int i = 0; i < c.scrolls; ++i) Scroll(screen);
+      PlaceCharacters(screen, "end");
+      const std::string frame = rig.Show(screen);
+      EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), c.lineFeeds);
+    }
   }
 }
 
 // After Invalidate the terminal may show anything (a shell drew over it): the next frame must
 // not rely on it.
 TEST(Renderer, InvalidateRepaintsEverything) {
-  Rig rig(10, 4);
-  ConsoleScreen screen = ScreenWithText(10, 4, "The quick brown fox");
-  screen.cursorVisible = true;
-  rig.Show(screen);
-  rig.terminal.Feed(LeaveSequence());
-  rig.terminal.Feed("\x1b[0m\x1b[1;1H$ fg\x1b[2;1Hjunk\x1b[?7h");
-  rig.renderer.Invalidate();
-  rig.terminal.Feed(EnterSequence());
-  rig.Show(screen);
+  for (const EraseColour erase : BothErases) {
+    SCOPED_TRACE(NameOf(erase));
+    Rig rig(10, 4, GlyphSet::Utf8, false, erase);
+    ConsoleScreen screen = ScreenWithText(10, 4, "The quick brown fox");
+    screen.cursorVisible = true;
+    rig.Show(screen);
+    rig.terminal.Feed(LeaveSequence());
+    rig.terminal.Feed("\x1b[0m\x1b[1;1H$ fg\x1b[2;1Hjunk\x1b[K\x1b[?7h\x1b[4;1H\x1b[J");
+    rig.renderer.Invalidate();
+    rig.terminal.Feed(EnterSequence());
+    rig.Show(screen);
+  }
 }
 
 // A renderer that wrote the last column must not trust the cursor afterwards: after a stale
 // wrap flag, or where the cursor stops on the last column, a relative move goes astray.
 TEST(Renderer, PositionsAbsolutelyAfterTheLastColumn) {
   for (const bool staleWrap : {false, true}) {
-    Rig rig(10, 4, GlyphSet::Utf8, staleWrap);
-    ConsoleScreen screen = MakeScreen(10, 4);
-    rig.Show(screen);
-    screen.At(2, 9).code = 'y';
-    screen.At(2, 10).code = 'x';
-    screen.cursorRow = 2;
-    screen.cursorColumn = 5;
-    rig.Show(screen);
-    PlaceCharacters(screen, "typed");
-    rig.Show(screen);
+    for (const EraseColour erase : BothErases) {
+      Rig rig(10, 4, GlyphSet::Utf8, staleWrap, erase);
+      ConsoleScreen screen = MakeScreen(10, 4);
+      rig.Show(screen);
+      screen.At(2, 9).code = 'y';
+      screen.At(2, 10).code = 'x';
+      screen.cursorRow = 2;
+      screen.cursorColumn = 5;
+      rig.Show(screen);
+      PlaceCharacters(screen, "typed");
+      rig.Show(screen);
+    }
   }
 }
 
@@ -289,6 +345,50 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
 }
 
+// On a terminal whose erases leave its default colours (GNU screen), a renderer that erases
+// leaves cells that are not black: the leading blank of a prompt, skipped with CSI C, and every
+// cell erased. This renderer draws those blanks instead, and still sends only what changed.
+TEST(Renderer, WithoutBceBlanksAreDrawnInTheOutputColour) {
+  const auto dialogueRows = [](ConsoleScreen& screen) {
+    EndRow(screen);
+    PlaceCharacters(screen, " an imperfect calculator");
+    EndRow(screen);
+    EndRow(screen);
+    PlaceCharacters(screen, " Original image width ? 12345678");
+  };
+  {
+    SCOPED_TRACE("a renderer that relies on bce");
+    TerminalEmulator terminal(80, 25, false, EraseColour::Default);
+    Renderer renderer(80, 25, GlyphSet::Utf8, EraseColour::Current);
+    ConsoleScreen screen = MakeScreen(80, 25);
+    dialogueRows(screen);
+    terminal.Feed(EnterSequence() + renderer.Frame(screen));
+    EXPECT_EQ(terminal.At(4, 1).background, TerminalEmulator::DefaultColour);
+    EXPECT_EQ(terminal.At(4, 40).background, TerminalEmulator::DefaultColour);
+    EXPECT_NE(DescribeDifference(terminal, screen, GlyphSet::Utf8), "");
+  }
+
+  Rig rig(80, 25, GlyphSet::Utf8, false, EraseColour::Default);
+  ConsoleScreen screen = MakeScreen(80, 25);
+  dialogueRows(screen);
+  rig.Show(screen);
+
+  // Esc erasing the entry: blanks over the eight digits, the cursor back where they began.
+  for (int erased = 0; erased < 8; ++erased) {
+    MoveCursorBack(screen);
+    PlaceCharacters(screen, " ");
+    MoveCursorBack(screen);
+  }
+  EXPECT_EQ(rig.Show(screen), "\x1b[8D        \x1b[8D");
+
+  // A clear of the screen blanks the cells that were not blank, and only those.
+  BlankScreen(screen);
+  EndRow(screen);
+  PlaceCharacters(screen, " Title");
+  EXPECT_EQ(rig.Show(screen), "\x1b[2;2HTitle" + std::string(18, ' ') + "\x1b[4;2H" +
+                                  std::string(22, ' ') + "\x1b[2;7H");
+}
+
 // Operations of every kind at random, frames in between, on screens of several sizes, with
 // Invalidate (after a shell scribbled on the terminal) now and then.
 TEST(Renderer, TerminalAlwaysShowsTheModel) {
@@ -303,10 +403,12 @@ TEST(Renderer, TerminalAlwaysShowsTheModel) {
       {3, 2, GlyphSet::Ascii, true},    {40, 25, GlyphSet::Utf8, false}};
   std::mt19937 random(7);
   for (const Setup& setup : setups) {
-    for (int run = 0; run < 12; ++run) {
+    for (int run = 0; run < 24; ++run) {
+      // Every other run on a terminal without background-colour erase.
+      const EraseColour erase = run % 2 == 0 ? EraseColour::Current : EraseColour::Default;
       SCOPED_TRACE(std::to_string(setup.width) + "x" + std::to_string(setup.height) + " run " +
-                   std::to_string(run));
-      Rig rig(setup.width, setup.height, setup.glyphs, setup.staleWrap);
+                   std::to_string(run) + ", " + NameOf(erase));
+      Rig rig(setup.width, setup.height, setup.glyphs, setup.staleWrap, erase);
       ConsoleScreen screen = MakeScreen(setup.width, setup.height);
       for (int frame = 0; frame < 40; ++frame) {
         const int operations = 1 + static_cast<int>(random() % 4);

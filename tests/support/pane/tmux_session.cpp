@@ -140,7 +140,8 @@ void TmuxSession::SendBytes(std::string_view bytes) const {
 
 void TmuxSession::Paste(std::string_view bytes) const {
   const std::string file = PathOf("paste");
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Tmux({"load-buffer", "-b", "paste", file});
   Tmux({"paste-buffer", "-d", "-r", "-b", "paste", "-t", "test"});
 }
@@ -210,8 +211,10 @@ std::vector<PaneCell> CellsOfRow(std::string_view row, PaneCell& pen) {
 
 }  // namespace
 
-std::vector<std::vector<PaneCell>> TmuxSession::Cells() const {
-  std::istringstream captured(Tmux({"capture-pane", "-p", "-e", "-t", "test"}));
+std::vector<std::vector<PaneCell>> TmuxSession::Cells(bool writtenBlanks) const {
+  std::vector<std::string> capture = {"capture-pane", "-p", "-e", "-t", "test"};
+  if (writtenBlanks) capture.push_back("-N");
+  std::istringstream captured(Tmux(capture));
   std::vector<std::vector<PaneCell>> rows;
   PaneCell pen;
   for (std::string row; std::getline(captured, row);) rows.push_back(CellsOfRow(row, pen));

@@ -69,8 +69,10 @@ class TmuxSession {
 
   // The pane's rows as text (UTF-8), trailing blanks dropped, exactly height rows.
   std::vector<std::string> Rows() const;
-  // The cells of each row up to its last drawn one (tmux leaves out the blank tail).
-  std::vector<std::vector<PaneCell>> Cells() const;
+  // The cells of each row up to its last drawn one (tmux leaves out the blank tail). With
+  // `writtenBlanks`, also the blanks written at the end of a row; a cell that was erased or
+  // never written is still left out.
+  std::vector<std::vector<PaneCell>> Cells(bool writtenBlanks = false) const;
   // The rows joined by line ends, for failure messages.
   std::string Screen() const;
   PaneModes Modes() const;

@@ -47,10 +47,11 @@ int Parameter(const std::vector<int>& numbers, std::size_t index, int fallback) 
 
 }  // namespace
 
-TerminalEmulator::TerminalEmulator(int width, int height, bool staleWrap)
+TerminalEmulator::TerminalEmulator(int width, int height, bool staleWrap, EraseColour erase)
     : width_(width),
       height_(height),
       staleWrap_(staleWrap),
+      erase_(erase),
       cells_(static_cast<std::size_t>(width) * height) {}
 
 const TerminalEmulator::Glyph& TerminalEmulator::At(int row, int column) const {
@@ -153,9 +154,9 @@ void TerminalEmulator::LineFeed() {
 void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
   const auto first = static_cast<std::size_t>((fromRow - 1) * width_ + (fromColumn - 1));
   const auto last = static_cast<std::size_t>((toRow - 1) * width_ + (toColumn - 1));
-  for (std::size_t index = first; index <= last; ++index) {
-    cells_[index] = {U' ', foreground_, background_};
-  }
+  const Glyph blank =
+      erase_ == EraseColour::Current ? Glyph{U' ', foreground_, background_} : Glyph{};
+  for (std::size_t index = first; index <= last; ++index) cells_[index] = blank;
 }
 
 void TerminalEmulator::Sequence(std::string_view parameters, char final) {

@@ -5,8 +5,8 @@
 // malformed UTF-8, unknown sequences, and a line feed that does not scroll.
 //
 // It is deliberately unkind where real terminals differ: a line feed that scrolls fills the new
-// row in the default colours (no background-colour erase), while the erase sequences use the
-// current colour, as xterm and tmux do.
+// row in the default colours. The erase sequences use the current colour, as xterm does, or,
+// like GNU screen, the default colours (a terminal without background-colour erase).
 
 #include <string>
 #include <string_view>
@@ -30,7 +30,9 @@ class TerminalEmulator {
   // `staleWrap`: like some terminals (PuTTY), it keeps the wrap flag set by writing the last
   // column even with auto-wrap off, and only an absolute cursor position clears it; a relative
   // move does not, and the next character then lands at the start of the next row.
-  TerminalEmulator(int width, int height, bool staleWrap = false);
+  // `erase`: the colour that CSI J and CSI K leave in the cells they clear.
+  TerminalEmulator(int width, int height, bool staleWrap = false,
+                   EraseColour erase = EraseColour::Current);
 
   void Feed(std::string_view bytes);
 
@@ -53,6 +55,7 @@ class TerminalEmulator {
   int width_;
   int height_;
   bool staleWrap_;
+  EraseColour erase_;
   std::vector<Glyph> cells_;
   int row_ = 1;
   int column_ = 1;

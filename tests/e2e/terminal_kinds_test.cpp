@@ -1,0 +1,167 @@
+// The program in terminals of other kinds than a plain tmux pane: GNU screen and others without
+// background-colour erase, st's key dialect, and a terminal that only its terminfo description
+// makes known.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pane/compiled_description.h"
+#include "support/pane/dialogue_screens.h"
+#include "support/pane/expected_screen.h"
+#include "support/pane/pane_steps.h"
+#include "support/pane/poll_until.h"
+#include "support/pane/tmux_session.h"
+
+namespace brindlex::testing {
+namespace {
+
+const std::string Calculator = BRINDLEX_CALC_PATH;
+constexpr int Width = 80;
+
+// Empty when every cell of the pane, blank or not, is light grey on black with no other
+// attribute. A cell that tmux does not report was erased by the terminal or never drawn, so its
+// colours are the terminal's own, and it counts as wrong.
+std::string EveryCellMismatch(const TmuxSession& session) {
+  const std::vector<std::vector<PaneCell>> rows = session.Cells(/*writtenBlanks=*/true);
+  std::string wrong;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::vector<PaneCell>& cells = rows[row];
+    if (cells.size() != Width) {
+      wrong +=
+          "row " + std::to_string(row + 1) + ": " + std::to_string(cells.size()) + " cells drawn\n";
+      continue;
+    }
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const PaneCell& cell = cells[column];
+      if (cell.foreground != 37 || cell.background != 40 || !cell.plain) {
+        wrong += "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+                 ": \"" + cell.glyph + "\" in " + std::to_string(cell.foreground) + ";" +
+                 std::to_string(cell.background) + (cell.plain ? "" : " with other attributes") +
+                 "\n";
+        break;
+      }
+    }
+  }
+  return wrong;
+}
+
+// Polls until the pane shows `model` and every cell is in the output colour (GNU screen may
+// pass a frame on in several writes); returns what still differs when the time is up.
+std::string AwaitShownInColour(const TmuxSession& session, const ExpectedScreen& model) {
+  std::string wrong;
+  PollUntil(PaneTimeout, [&] {
+    wrong = Mismatch(session, model);
+    if (wrong.empty()) wrong = EveryCellMismatch(session);
+    return wrong.empty();
+  });
+  return wrong;
+}
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> command;
+  std::vector<std::string> environment;
+};
+
+void PrintTo(const ColourCase& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+// GNU screen in the pane, with no start-up message and its sockets in the session's folder;
+// it ends with the pane instead of staying on, detached.
+ColourCase InGnuScreen() {
+  return {"GnuScreen",
+          {"sh", "-c",
+           "printf 'startup_message off\\nautodetach off\\n' >\"$0/screenrc\" && "
+           "SCREENDIR=\"$0/screens\" exec "
+           "screen -c \"$0/screenrc\" \"$1\"",
+           "{folder}", Calculator},
+          {}};
+}
+
+class EveryCellTest : public ::testing::TestWithParam<ColourCase> {};
+
+// The cells the program clears are light grey on black however the terminal erases: the blanks
+// before and between texts, the blanks that keys without a character add, the cells that erasing
+// keys and Esc blank, and the whole result screen.
+TEST_P(EveryCellTest, IsLightGreyOnBlack) {
+  PaneOptions options;
+  options.environment = GetParam().environment;
+  TmuxSession session(GetParam().command, options);
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt()), "");
+
+  // Typed and erased: 12345, two Backspaces, F1 and a euro sign (a blank each), 6.
+  session.SendText("12345");
+  session.SendBytes("\x7f\x7f\x1bOP");
+  session.SendText(
+      "\xe2\x82\xac"
+      "6");
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt("123  6")), "");
+  // Esc blanks the whole entry.
+  session.SendBytes("\x1b");
+  ASSERT_EQ(AwaitShownInColour(session, AtWidthPrompt()), "");
+
+  ASSERT_EQ(TypeTheCycle(session), "");
+  EXPECT_EQ(AwaitShownInColour(session, ResultOf640By480()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalsWithoutBce, EveryCellTest,
+    ::testing::Values(InGnuScreen(),
+                      ColourCase{"TmuxDescription", {Calculator}, {"TERM=tmux-256color"}},
+                      // No description: taken to lack bce.
+                      ColourCase{"UnknownTerminal", {Calculator}, {"TERM=no-such-terminal"}}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+// st sends Insert as "ESC [ 4 h" (its description's kich1) and its other editing keys as
+// sequences of the same kind; each adds one blank, like a character with no code page 437 code.
+TEST(StKeysTest, AddOneBlankEach) {
+  PaneOptions options;
+  options.environment = {"TERM=st-256color"};
+  TmuxSession session({Calculator}, options);
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  session.SendText("ab");
+  session.SendBytes("\x1b[4h");
+  session.SendText("c");
+  session.SendText("\xe2\x82\xac");
+  session.SendText("d");
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("ab c d")), "");
+
+  // Shift+Insert, Ctrl+Insert, Delete, Shift+Delete, Ctrl+Delete, Shift+Home, Shift+End,
+  // Ctrl+End; then Backspace still erases the last of their blanks.
+  session.SendBytes("\x1b[4l\x1b[L\x1b[P\x1b[2K\x1b[M\x1b[2J\x1b[K\x1b[J\x7f");
+  session.SendText("e");
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("ab c d" + std::string(7, ' ') + "e")), "");
+}
+
+// A terminal no table knows, whose keys send sequences of its own. Its description, compiled
+// with tic into a TERMINFO folder of the test's own, is all the program learns of it.
+constexpr const char* MadeUpDescription =
+    "brindlex-made-up|a terminal known only by its description,\n"
+    "\tam, bce, cols#80, lines#25,\n"
+    "\tkcub1=\\E[97~, kich1=\\E[98z, kf1=\\EO5z, kdch1=\\E[[F,\n";
+
+TEST(TerminfoKeysTest, ATerminalDescribedOnlyByTerminfoGetsItsKeysRead) {
+  const CompiledDescription description(MadeUpDescription);
+  PaneOptions options;
+  options.environment = {"TERMINFO=" + description.Folder(), "TERM=brindlex-made-up"};
+  TmuxSession session({Calculator}, options);
+  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
+  // 1 2, Left (which erases the 2), Insert (a blank), 3, F1 and Delete (a blank each), 4.
+  session.SendText("12");
+  session.SendBytes("\x1b[97~\x1b[98z");
+  session.SendText("3");
+  session.SendBytes("\x1bO5z\x1b[[F");
+  session.SendText("4");
+#if BRINDLEX_HAVE_TERMINFO
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1 3  4")), "");
+#else
+  // Built without the terminfo library: the built-in tables alone, which drop the sequences.
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1234")), "");
+#endif
+}
+
+}  // namespace
+}  // namespace brindlex::testing
