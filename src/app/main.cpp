@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
+#include "app/command_line.h"
 #include "app/host_terminal.h"
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Any argument asks for the command line for scripts, which needs no terminal.
+  if (argc > 1) return brindlex::RunCommandLine(argc, argv);
+
   std::string failure;
   const auto terminal = brindlex::HostTerminal::Open(failure);
   if (terminal == nullptr) {

@@ -3,7 +3,10 @@
 // picture, rounded down. Every value is a Single; the points at which values are reduced to
 // Single precision decide the result (640 by 480 gives 434, not 435).
 
+#include <cstdint>
+
 #include "numeric/extended.h"
+#include "numeric/fault.h"
 #include "numeric/single.h"
 
 namespace brindlex {
@@ -24,13 +27,23 @@ struct ResizeValues {
   Single targetHeight = 0;
 };
 
+// The steps of ComputeResize, in the order they run.
+enum class ResizeStep : std::uint8_t { Aspect, QuarterAspect, TargetWidth, TargetHeight };
+
+// The first step of one ComputeResize that faulted, and its fault; Fault::None when none did.
+struct ResizeFault {
+  Fault fault = Fault::None;
+  ResizeStep step = ResizeStep::Aspect;
+};
+
 // Stores an entry into `value` as the nearest Single; on overflow records error 6 and leaves
-// `value` unchanged.
-void StoreEntry(Single& value, Extended entry);
+// `value` unchanged. Returns the fault it recorded, Fault::None when the value was stored.
+Fault StoreEntry(Single& value, Extended entry);
 
 // aspect, quarterAspect, targetWidth, targetHeight, in that order; faulting steps record their
-// fault and store nothing, and the steps after them run on the values then held.
-void ComputeResize(ResizeValues& values);
+// fault and store nothing, and the steps after them run on the values then held. Returns the
+// first step that faulted in this call, whatever faults were recorded before it.
+ResizeFault ComputeResize(ResizeValues& values);
 
 // True when targetHeight is greater than MaxLines.
 bool ExceedsMaxLines(const ResizeValues& values);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct ColourCase {
   const char* name;
   std::vector<std::string> command;
   std::vector<std::string> environment;
+  bool gnuScreen = false;  // runs GNU screen, which a new machine may not have
 };
 
 void PrintTo(const ColourCase& kind, std::ostream* out) {
@@ -78,7 +80,8 @@ ColourCase InGnuScreen() {
            "SCREENDIR=\"$0/screens\" exec "
            "screen -c \"$0/screenrc\" \"$1\"",
            "{folder}", Calculator},
-          {}};
+          {},
+          true};
 }
 
 class EveryCellTest : public ::testing::TestWithParam<ColourCase> {};
@@ -87,6 +90,9 @@ class EveryCellTest : public ::testing::TestWithParam<ColourCase> {};
 // before and between texts, the blanks that keys without a character add, the cells that erasing
 // keys and Esc blank, and the whole result screen.
 TEST_P(EveryCellTest, IsLightGreyOnBlack) {
+  if (GetParam().gnuScreen && std::system("screen -v >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU screen is not installed";
+  }
   PaneOptions options;
   options.environment = GetParam().environment;
   TmuxSession session(GetParam().command, options);

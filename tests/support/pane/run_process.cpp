@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -81,13 +82,28 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const ProcessO
   if (pipe2(output, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) {
     throw std::runtime_error("RunProcess: no pipe");
   }
+  // The input waits in an unlinked file, so the child reads it at its own pace.
+  FILE* inputFile = nullptr;
+  if (options.input) {
+    inputFile = std::tmpfile();
+    if (inputFile == nullptr ||
+        std::fwrite(options.input->data(), 1, options.input->size(), inputFile) !=
+            options.input->size() ||
+        std::fflush(inputFile) != 0) {
+      throw std::runtime_error("RunProcess: no file for the input");
+    }
+    std::rewind(inputFile);
+  }
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("RunProcess: no fork");
   if (child == 0) {
     if (options.newSession) setsid();
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
+    if (options.inputClosed) {
+      close(STDIN_FILENO);
+    } else {
+      dup2(inputFile != nullptr ? fileno(inputFile) : open("/dev/null", O_RDONLY), STDIN_FILENO);
+    }
     dup2(output[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     execvpe(argv[0], argv.data(), envp.data());
@@ -95,6 +111,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const ProcessO
   }
   close(output[1]);
   close(errors[1]);
+  if (inputFile != nullptr) std::fclose(inputFile);
   ProcessResult result;
   result.timedOut = !Collect(output[0], errors[0], result, deadline);
   if (result.timedOut) kill(child, SIGKILL);

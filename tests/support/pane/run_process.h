@@ -3,6 +3,7 @@
 // start the calculator without a terminal.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct ProcessOptions {
   std::vector<std::string> environment;
   // The child starts a session of its own, so it has no controlling terminal.
   bool newSession = false;
+  // Standard input: these bytes, or /dev/null when there are none; or no standard input at all
+  // (descriptor 0 closed).
+  std::optional<std::string> input;
+  bool inputClosed = false;
   // The child is killed (SIGKILL) when it runs longer than this.
   std::chrono::milliseconds timeout = std::chrono::seconds(30);
 };
@@ -24,7 +29,7 @@ struct ProcessResult {
   std::string errors;  // standard error
 };
 
-// Starts `command` (looked up in PATH) with standard input from /dev/null.
+// Starts `command` (looked up in PATH).
 ProcessResult RunProcess(const std::vector<std::string>& command,
                          const ProcessOptions& options = {});
 

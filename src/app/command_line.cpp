@@ -1,0 +1,128 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/resize_entries.h"
+
+namespace brindlex {
+namespace {
+
+constexpr std::string_view ProgramName = "brindlex-calc";
+
+constexpr std::string_view UsageText =
+    "Usage: brindlex-calc                the dialogue, on the terminal\n"
+    "       brindlex-calc WIDTH HEIGHT   print the size to resize to, for example \"145 434\"\n"
+    "       brindlex-calc -              the same for each line \"WIDTH HEIGHT\" of standard input\n"
+    "       brindlex-calc --help | --version\n"
+    "WIDTH and HEIGHT are read as the dialogue reads its entries (640, 1.5E3, &H280; the rest\n"
+    "of a number is ignored). Status: 0 done, 1 a fault, 2 a command line not understood.\n";
+
+// Any argument that starts with "-" and is not a number such as -640 or -.5.
+bool LooksLikeOption(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  const char next = argument[1];
+  return !(next == '.' || (next >= '0' && next <= '9'));
+}
+
+int Misused(std::string_view why) {
+  std::cerr << ProgramName << ": " << why << '\n' << UsageText;
+  return 2;
+}
+
+// Works out one resize and writes its result or its fault; `where` ("line 3: ") goes before
+// anything written to standard error. True when the entries gave a result.
+bool ReportResize(const std::string& width, const std::string& height, std::string_view where) {
+  const EntriesResize resize = ResizeEntries(width, height);
+  if (resize.fault != Fault::None) {
+    std::cerr << ProgramName << ": " << where << FaultText(resize) << '\n';
+    return false;
+  }
+  std::cout << ResultText(resize) << '\n';
+  if (resize.exceedsMaxLines) {
+    std::cerr << ProgramName << ": " << where << WarningLineText(resize) << '\n';
+  }
+  return true;
+}
+
+// The fields of a batch line, split at blanks; a carriage return counts as one, so that lines
+// that end in CR LF read the same.
+std::vector<std::string> FieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  constexpr std::string_view Blanks = " \t\r\v\f";
+  while ((at = line.find_first_not_of(Blanks, at)) != std::string::npos) {
+    const std::size_t end = line.find_first_of(Blanks, at);
+    fields.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
+// Each line starts afresh: nothing that one line stores reaches the next.
+int RunBatch() {
+  bool failed = false;
+  std::string line;
+  for (long number = 1; std::getline(std::cin, line); ++number) {
+    const std::string where = "line " + std::to_string(number) + ": ";
+    const std::vector<std::string> fields = FieldsOf(line);
+    if (fields.size() != 2) {
+      std::cerr << ProgramName << ": " << where << "needs two fields, WIDTH HEIGHT\n";
+      failed = true;
+      continue;
+    }
+    if (!ReportResize(fields[0], fields[1], where)) failed = true;
+  }
+  if (std::ferror(stdin)) {
+    std::cerr << ProgramName << ": cannot read standard input\n";
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+// The results are the point of the run: losing them (a full disk, a closed pipe) is a failure.
+int Finished(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0) {
+    std::cerr << ProgramName << ": cannot write the results\n";
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string_view> operands;
+  bool optionsEnded = false;  // after "--" every argument is an operand
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (!optionsEnded) {
+      if (argument == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (argument == "--help") {
+        std::cout << UsageText;
+        return Finished(0);
+      }
+      if (argument == "--version") {
+        std::cout << ProgramName << ' ' << BRINDLEX_VERSION << '\n';
+        return Finished(0);
+      }
+      if (LooksLikeOption(argument)) return Misused("unknown option " + std::string(argument));
+    }
+    operands.push_back(argument);
+  }
+  const bool batch = std::find(operands.begin(), operands.end(), "-") != operands.end();
+  if (batch && operands.size() == 1) return Finished(RunBatch());
+  if (batch) return Misused("- stands alone: it reads WIDTH HEIGHT from standard input");
+  if (operands.size() != 2) return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
+  return Finished(ReportResize(std::string(operands[0]), std::string(operands[1]), "") ? 0 : 1);
+}
+
+}  // namespace brindlex
