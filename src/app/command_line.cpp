@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,30 @@ constexpr std::string_view UsageText =
     "WIDTH and HEIGHT are read as the dialogue reads its entries (640, 1.5E3, &H280; the rest\n"
     "of a number is ignored). Status: 0 done, 1 a fault, 2 a command line not understood.\n";
 
+// Through the C library's streams: the C++ ones would cost every start of the program, the
+// dialogue's too, the set-up of their locale (some 500 KiB of memory and 0.2 ms in the static
+// build).
+void Write(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// "brindlex-calc: ", then `where` ("line 3: " or nothing) and `text`, as one line.
+void WriteError(std::string_view where, std::string_view text) {
+  std::string line(ProgramName);
+  line.append(": ").append(where).append(text).append("\n");
+  Write(stderr, line);
+}
+
+// One line of `stream` without its line feed; false at the end of the stream with nothing read.
+bool ReadLine(std::FILE* stream, std::string& line) {
+  line.clear();
+  for (int c; (c = std::getc(stream)) != EOF;) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
 // Any argument that starts with "-" and is not a number such as -640 or -.5.
 bool LooksLikeOption(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
@@ -30,7 +53,8 @@ bool LooksLikeOption(std::string_view argument) {
 }
 
 int Misused(std::string_view why) {
-  std::cerr << ProgramName << ": " << why << '\n' << UsageText;
+  WriteError("", why);
+  Write(stderr, UsageText);
   return 2;
 }
 
@@ -39,13 +63,11 @@ int Misused(std::string_view why) {
 bool ReportResize(const std::string& width, const std::string& height, std::string_view where) {
   const EntriesResize resize = ResizeEntries(width, height);
   if (resize.fault != Fault::None) {
-    std::cerr << ProgramName << ": " << where << FaultText(resize) << '\n';
+    WriteError(where, FaultText(resize));
     return false;
   }
-  std::cout << ResultText(resize) << '\n';
-  if (resize.exceedsMaxLines) {
-    std::cerr << ProgramName << ": " << where << WarningLineText(resize) << '\n';
-  }
+  Write(stdout, ResultText(resize) + "\n");
+  if (resize.exceedsMaxLines) WriteError(where, WarningLineText(resize));
   return true;
 }
 
@@ -67,18 +89,18 @@ std::vector<std::string> FieldsOf(const std::string& line) {
 int RunBatch() {
   bool failed = false;
   std::string line;
-  for (long number = 1; std::getline(std::cin, line); ++number) {
+  for (long number = 1; ReadLine(stdin, line); ++number) {
     const std::string where = "line " + std::to_string(number) + ": ";
     const std::vector<std::string> fields = FieldsOf(line);
     if (fields.size() != 2) {
-      std::cerr << ProgramName << ": " << where << "needs two fields, WIDTH HEIGHT\n";
+      WriteError(where, "needs two fields, WIDTH HEIGHT");
       failed = true;
       continue;
     }
     if (!ReportResize(fields[0], fields[1], where)) failed = true;
   }
   if (std::ferror(stdin)) {
-    std::cerr << ProgramName << ": cannot read standard input\n";
+    WriteError("", "cannot read standard input");
     failed = true;
   }
   return failed ? 1 : 0;
@@ -86,9 +108,8 @@ int RunBatch() {
 
 // The results are the point of the run: losing them (a full disk, a closed pipe) is a failure.
 int Finished(int status) {
-  std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0) {
-    std::cerr << ProgramName << ": cannot write the results\n";
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    WriteError("", "cannot write the results");
     return 1;
   }
   return status;
@@ -107,11 +128,11 @@ int RunCommandLine(int argc, const char* const* argv) {
         continue;
       }
       if (argument == "--help") {
-        std::cout << UsageText;
+        Write(stdout, UsageText);
         return Finished(0);
       }
       if (argument == "--version") {
-        std::cout << ProgramName << ' ' << BRINDLEX_VERSION << '\n';
+        Write(stdout, std::string(ProgramName) + " " + BRINDLEX_VERSION + "\n");
         return Finished(0);
       }
       if (LooksLikeOption(argument)) return Misused("unknown option " + std::string(argument));
