@@ -69,8 +69,9 @@ bool Gone(short events) {
   return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Bytes waiting in the terminal's input queue. Counted right after raw mode began, they are the
-// keys typed before it (a key typed in the microseconds between is counted too).
+// Bytes waiting in the terminal's input queue. Counted right after raw mode began (at the start,
+// or on the first read after a continue), they are the keys typed before it (a key typed in the
+// moment between is counted too).
 std::size_t QueuedInput(int fd) {
   int queued = 0;
   if (ioctl(fd, FIONREAD, &queued) != 0 || queued < 0) return 0;
@@ -129,6 +130,8 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
 
 std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   if (capacity == 0) return 0;
+  // Continued after a stop: what waits now was typed while the shell had the terminal.
+  if (TakeResumedInput()) cookedLeft_ = QueuedInput(fd_);
   // The descriptor blocks (its writes must), so a read happens only once poll says it won't wait.
   pollfd terminal{fd_, POLLIN, 0};
   if (poll(&terminal, 1, 0) <= 0) return 0;

@@ -48,6 +48,7 @@ int wakeWriteFd = -1;
 // atomics are lock-free on every target, byte-sized ones not on all.
 std::atomic<int> takenOver{0};
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resumedInput = 0;
 alignas(16) char crashStack[64 * 1024];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
@@ -87,6 +88,7 @@ void EnterProgramMode() {
 void ResumeProgramMode() {
   EnterProgramMode();
   continued = 1;
+  resumedInput = 1;
   Wake();
 }
 
@@ -269,6 +271,12 @@ void DrainWakes() {
 bool TakeContinued() {
   if (!continued) return false;
   continued = 0;
+  return true;
+}
+
+bool TakeResumedInput() {
+  if (!resumedInput) return false;
+  resumedInput = 0;
   return true;
 }
 

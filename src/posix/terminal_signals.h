@@ -30,6 +30,11 @@ void DrainWakes();
 // next frame must repaint everything.
 bool TakeContinued();
 
+// True once after each continue, for the reading side: keys typed after `fg` but before the
+// program had its settings back went through the shell's settings, as keys typed before the
+// start did.
+bool TakeResumedInput();
+
 // From here on the ending signals wait (blocked): the caller ends the process itself.
 void HoldSignals();
 

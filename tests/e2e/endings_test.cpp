@@ -121,9 +121,31 @@ TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
   EXPECT_TRUE(session.Modes().cursorVisible);
   std::ofstream(session.PathOf("continue-1")).put('\n');
   // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
+  ASSERT_TRUE(session.WaitForFile("continued-1"));
   EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
 
   session.SendText("0\r480\r");
+  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
+  EXPECT_EQ(session.Rows()[8], ResultRow);
+  session.SendText("n");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
+
+// Keys typed while the program is stopped (after `fg`, before it runs again) go through the
+// shell's settings, which turn each Enter into a line feed; they still end the entries.
+TEST(JobControlTest, KeysTypedWhileStoppedReadAsTyped) {
+  TmuxSession session({JobShell, "{folder}", Calculator});
+  ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
+  session.SendText("64");
+  ASSERT_EQ(AwaitShown(session, TypingTheWidth()), "");
+  ASSERT_TRUE(session.WaitForFile("job-pid"));
+  const int job = std::stoi(session.ReadFile("job-pid"));
+
+  ASSERT_EQ(kill(job, SIGTSTP), 0);
+  ASSERT_TRUE(session.WaitForFile("stopped-1"));
+  session.SendText("0\r480\r");
+  std::ofstream(session.PathOf("continue-1")).put('\n');
+
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow);
   session.SendText("n");

@@ -7,7 +7,8 @@
 // (the n-th time), the job shell takes the terminal back, writes the terminal's settings as
 // `stty -g` shows them to <folder>/stopped-<n>, and waits for the file <folder>/continue-<n>.
 // Then it draws over the screen as a shell would, gives the terminal back to the job and
-// continues it, as `fg` does. It ends as the job ended: the same status, or the same signal.
+// continues it, as `fg` does, and writes <folder>/continued-<n>. It ends as the job ended: the
+// same status, or the same signal.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -99,5 +100,6 @@ int main(int argc, char** argv) {
     Draw("\r\n[1]+  Stopped\r\n\x1b[1;7m$ fg\r\n");
     tcsetpgrp(tty, job);
     kill(-job, SIGCONT);
+    WriteFileWhole("continued-" + std::to_string(stops), "");
   }
 }
