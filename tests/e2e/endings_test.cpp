@@ -104,19 +104,31 @@ TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
   EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
-// Stopped during the entry (as by Ctrl+Z under a job-control shell) the program gives the
-// terminal back; continued, it repaints what the shell drew over it, and the typing goes on
-// into the same entry.
-TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
-  TmuxSession session({JobShell, "{folder}", Calculator});
+// Under the job shell: "64" typed into the width entry, then the program stopped (as by Ctrl+Z)
+// and the shell holding the terminal.
+void StopDuringTheEntry(TmuxSession& session) {
   ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
   session.SendText("64");
   ASSERT_EQ(AwaitShown(session, TypingTheWidth()), "");
   ASSERT_TRUE(session.WaitForFile("job-pid"));
   const int job = std::stoi(session.ReadFile("job-pid"));
-
   ASSERT_EQ(kill(job, SIGTSTP), 0);
   ASSERT_TRUE(session.WaitForFile("stopped-1"));
+}
+
+// Once "0", Enter, "480", Enter have been typed: the result of 640 by 480, then "n" ends it.
+void ExpectTheCycleEnds(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
+  EXPECT_EQ(session.Rows()[8], ResultRow);
+  session.SendText("n");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
+
+// Stopped during the entry the program gives the terminal back; continued, it repaints what the
+// shell drew over it, and the typing goes on into the same entry.
+TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
+  TmuxSession session({JobShell, "{folder}", Calculator});
+  ASSERT_NO_FATAL_FAILURE(StopDuringTheEntry(session));
   EXPECT_EQ(session.ReadFile("stopped-1"), session.SettingsBefore() + "\n");
   EXPECT_TRUE(session.Modes().cursorVisible);
   std::ofstream(session.PathOf("continue-1")).put('\n');
@@ -125,31 +137,17 @@ TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
   EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
 
   session.SendText("0\r480\r");
-  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
-  EXPECT_EQ(session.Rows()[8], ResultRow);
-  session.SendText("n");
-  EXPECT_EQ(EndMismatch(session, 0), "");
+  ExpectTheCycleEnds(session);
 }
 
 // Keys typed while the program is stopped (after `fg`, before it runs again) go through the
 // shell's settings, which turn each Enter into a line feed; they still end the entries.
 TEST(JobControlTest, KeysTypedWhileStoppedReadAsTyped) {
   TmuxSession session({JobShell, "{folder}", Calculator});
-  ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
-  session.SendText("64");
-  ASSERT_EQ(AwaitShown(session, TypingTheWidth()), "");
-  ASSERT_TRUE(session.WaitForFile("job-pid"));
-  const int job = std::stoi(session.ReadFile("job-pid"));
-
-  ASSERT_EQ(kill(job, SIGTSTP), 0);
-  ASSERT_TRUE(session.WaitForFile("stopped-1"));
+  ASSERT_NO_FATAL_FAILURE(StopDuringTheEntry(session));
   session.SendText("0\r480\r");
   std::ofstream(session.PathOf("continue-1")).put('\n');
-
-  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
-  EXPECT_EQ(session.Rows()[8], ResultRow);
-  session.SendText("n");
-  EXPECT_EQ(EndMismatch(session, 0), "");
+  ExpectTheCycleEnds(session);
 }
 
 // The size is read once: a window grown and shrunk during the entry changes nothing the program
