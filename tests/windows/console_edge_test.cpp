@@ -27,6 +27,17 @@ HANDLE OpenConsoleFile(const wchar_t* name) {
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// The console holds everything it was found with: both modes, the cursor, the attribute.
+void ExpectGivenBack(const ConsoleHandles& console, const ConsoleState& before) {
+  ConsoleState after;
+  ASSERT_TRUE(ReadConsoleState(console, after));
+  EXPECT_EQ(after.inputMode, before.inputMode);
+  EXPECT_EQ(after.outputMode, before.outputMode);
+  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
+  EXPECT_EQ(after.attribute, before.attribute);
+}
+
 // The console of the test process, opened as the program opens it.
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -228,13 +239,7 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   }
 
   terminal->GiveBack();
-  ConsoleState after;
-  ASSERT_TRUE(ReadConsoleState(console_, after));
-  EXPECT_EQ(after.inputMode, before.inputMode);
-  EXPECT_EQ(after.outputMode, before.outputMode);
-  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
-  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
-  EXPECT_EQ(after.attribute, before.attribute);
+  ExpectGivenBack(console_, before);
 }
 
 // A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
@@ -253,13 +258,7 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
         std::exit(2);
       },
       ::testing::ExitedWithCode(static_cast<int>(0xC000013AU)), "");
-  ConsoleState after;
-  ASSERT_TRUE(ReadConsoleState(console_, after));
-  EXPECT_EQ(after.inputMode, before.inputMode);
-  EXPECT_EQ(after.outputMode, before.outputMode);
-  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
-  EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
-  EXPECT_EQ(after.attribute, before.attribute);
+  ExpectGivenBack(console_, before);
 }
 
 // A crash (an access violation on a thread of the program's, where nothing catches it): the
