@@ -1,9 +1,8 @@
 #pragma once
 // The screen model: W by H cells, each an 8-bit code in the output colour, and the cursor.
 // Pure state and the bare operations on it; nothing here reaches a terminal. The model is the
-// one truth about the screen: the renderer makes the terminal show it. The operations have names
-// of their own (PlaceCharacters, EndRow, BlankScreen), apart from the console's PlaceText,
-// EndLine and ClearScreen, which act on the session's one screen.
+// one truth about the screen: the renderer makes the terminal show it. The console writes on
+// the session's one screen (console/output.h) with these same operations.
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +33,7 @@ struct ConsoleScreen {
 
   Cell& At(int row, int column) { return cells[(row - 1) * width + (column - 1)]; }
   const Cell& At(int row, int column) const { return cells[(row - 1) * width + (column - 1)]; }
+  friend bool operator==(const ConsoleScreen&, const ConsoleScreen&) = default;
 };
 
 // A blank screen of the given size, cursor at row 1, column 1, hidden.

@@ -1,6 +1,6 @@
 // The console's output operations with their check points, and the run-time error report.
 
-#include "console/console.h"
+#include "console/output.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "console/pending_fault.h"
-#include "console/termination.h"
+#include "console/keyboard.h"
 #include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
 
@@ -47,7 +46,7 @@ TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
 
 // A number that does not fit into the rest of the row starts the next one.
 TEST_F(ConsoleTest, NumbersObeyTheLineFitRule) {
-  PlaceText(std::string(77, '.'));
+  PlaceCharacters(Screen(), std::string(77, '.'));
   WriteNumber(145, 460);
   EXPECT_EQ(Screen().cursorRow, 2);
   EXPECT_EQ(Screen().cursorColumn, 6);
@@ -87,8 +86,8 @@ TEST_F(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
 
 // The report on the bottom row scrolls like any line.
 TEST_F(ConsoleTest, ReportOnTheBottomRowScrolls) {
-  for (int row = 1; row < 25; ++row) EndLine();
-  PlaceText("last");
+  for (int row = 1; row < 25; ++row) EndRow(Screen());
+  PlaceCharacters(Screen(), "last");
   EXPECT_EQ(Ending([] { RunTimeError(11, 460); }), 0);
   EXPECT_EQ(Row(24), PaddedRows({"last"})[0]);
   EXPECT_EQ(Row(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
@@ -111,7 +110,7 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    PlaceText("ab");
+    PlaceCharacters(Screen(), "ab");
     RaiseBreak();
     EXPECT_EQ(Ending(c.operation), 0);
     EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
@@ -129,9 +128,9 @@ TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
 
 TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
   RaiseBreak();
-  PlaceText("ab");
-  EndLine();
-  ClearScreen();
+  PlaceCharacters(Screen(), "ab");
+  EndRow(Screen());
+  BlankScreen(Screen());
   EXPECT_TRUE(breakRequested.load());
 }
 
