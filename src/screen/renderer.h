@@ -16,7 +16,7 @@ enum class GlyphSet : std::uint8_t { Utf8, Ascii };
 
 // What an erase (CSI J, CSI K) leaves in the cells it clears: the current colour, on a terminal
 // with background-colour erase ("bce" in its terminfo description: xterm, urxvt, the Linux
-// console), or the terminal's own default colours (GNU screen, tmux, st). Where erases give
+// console), or the terminal's own default colours (GNU screen, tmux). Where erases give
 // the default colours, the renderer draws every blank as a space in the output colour, and a
 // cell it skips is one it drew so itself.
 enum class EraseColour : std::uint8_t { Current, Default };
