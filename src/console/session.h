@@ -1,6 +1,6 @@
 #pragma once
 // The console's state for one run of the program: everything the console services keep from one
-// call to the next, in one place, made afresh by StartConsole. Only the console's own sources
+// call to the next, in one place, every field reset by StartConsole. Only the console's own sources
 // reach into it; the rest of the program and the tests see it through the services. The break
 // request stands apart (break_request.h): signal handlers write it.
 
@@ -25,6 +25,7 @@ struct ConsoleSession {
   // The error number of the first arithmetic fault not yet reported; 0 when there is none.
   int pendingFault = 0;
 
+  // Every field, so that a test can hold a new start against a fresh session.
   friend bool operator==(const ConsoleSession&, const ConsoleSession&) = default;
 };
 

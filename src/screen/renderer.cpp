@@ -131,7 +131,7 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   scrollCount_ = screen.scrollCount;
 
   // The differences as they stand, or the screen erased and every non-blank cell drawn:
-  // whichever is shorter (the second wins after a ClearScreen and a few new rows).
+  // whichever is shorter (the second wins after the screen is blanked and a few new rows).
   Shown asIs = shown_;
   std::string differences;
   DrawDifferences(screen, asIs, differences);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/session.h"
 #include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
 
@@ -132,6 +133,29 @@ TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
   EndRow(Screen());
   BlankScreen(Screen());
   EXPECT_TRUE(breakRequested.load());
+}
+
+// A start after a whole dialogue has run leaves nothing of it: the session equals a fresh one,
+// field by field (a field added to the session is compared too), and no break is pending.
+TEST(ConsoleSessionTest, AStartAfterARunEqualsAFreshSession) {
+  ScriptedTerminal first;
+  // One cycle that ends at "n" with keys typed behind it, which stay in the queue.
+  first.Type("640\r480\rnxyz");
+  EXPECT_EQ(RunCalculator(first), 0);
+  RecordFault(DivisionByZeroError);
+  RaiseBreak();
+  const ConsoleSession fresh;
+  ASSERT_FALSE(consoleSession.keyQueue.empty());
+  ASSERT_NE(consoleSession.entryLine, fresh.entryLine);
+  ASSERT_NE(consoleSession.pendingFault, fresh.pendingFault);
+
+  ScriptedTerminal second(40, 10);
+  StartConsole(second);
+  ConsoleSession expected;
+  expected.terminal = &second;
+  expected.screen = MakeScreen(40, 10);
+  EXPECT_TRUE(consoleSession == expected);
+  EXPECT_FALSE(breakRequested.load());
 }
 
 }  // namespace
