@@ -74,6 +74,8 @@ Text PollKey() {
 }
 
 // A Text keeps its length, so == compares the lengths and every code, 0 included.
-bool TextEquals(const Text& a, const Text& b) { return a == b; }
+bool TextEquals(const Text& a, const Text& b) {
+  return a == b;
+}
 
 }  // namespace brindlex

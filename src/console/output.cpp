@@ -18,9 +18,13 @@ void CheckFault(std::int32_t errorPosition) {
 
 }  // namespace
 
-ConsoleScreen& Screen() { return consoleSession.screen; }
+ConsoleScreen& Screen() {
+  return consoleSession.screen;
+}
 
-void PresentScreen() { consoleSession.terminal->Present(consoleSession.screen); }
+void PresentScreen() {
+  consoleSession.terminal->Present(consoleSession.screen);
+}
 
 void WriteText(const Text& text) {
   CheckBreak();
@@ -46,7 +50,9 @@ void RecordFault(Fault fault) {
   if (fault != Fault::None) RecordFault(ErrorNumberOf(fault));
 }
 
-int PendingFault() { return consoleSession.pendingFault; }
+int PendingFault() {
+  return consoleSession.pendingFault;
+}
 
 int TakePendingFault() {
   const int errorNumber = consoleSession.pendingFault;

@@ -28,8 +28,7 @@ int KeyStream::WaitLimit(std::int64_t nowMilliseconds, int timeoutMilliseconds) 
   const std::optional<std::int64_t> deadline = decoder_.Deadline();
   if (!deadline) return timeoutMilliseconds;
   // At most a second: the deadline is never further away than the lone-Esc timeout.
-  const int left =
-      static_cast<int>(std::clamp<std::int64_t>(*deadline - nowMilliseconds, 0, 1000));
+  const int left = static_cast<int>(std::clamp<std::int64_t>(*deadline - nowMilliseconds, 0, 1000));
   return timeoutMilliseconds < 0 ? left : std::min(left, timeoutMilliseconds);
 }
 
