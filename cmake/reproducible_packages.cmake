@@ -11,23 +11,12 @@
 # dpkg-deb, the zip by Info-ZIP's zip without its extra fields (no owners, no further times).
 cmake_minimum_required(VERSION 3.20)
 
+include(${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake)
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-  execute_process(COMMAND git -C "${CPACK_BRINDLEX_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "No time for the packages' entries: ${CPACK_BRINDLEX_SOURCE_DIR} is not "
-                        "a git checkout. Set SOURCE_DATE_EPOCH to the sources' time in seconds.")
-  endif()
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not \"${epoch}\"")
-endif()
 
 # The same commands give the same bytes only with the same sorting and the same time zone (zip
 # stores local times).
-set(tools ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC0 SOURCE_DATE_EPOCH=${epoch})
+set(tools ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC0)
 
 function(run)
   execute_process(COMMAND ${tools} ${ARGN} RESULT_VARIABLE status)
