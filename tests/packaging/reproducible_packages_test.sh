@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The packing again of cpack's packages: the same tree, made twice in unlike ways (another folder,
-# another umask, another order of creation, other times) and packed unlike ways, must come out as
+# another umask, another order of creation, other times) and packed in unlike ways, must come out as
 # the same bytes, with the entries' times, owners, modes and order fixed.
 #   reproducible_packages_test.sh cmake/reproducible_packages.cmake
 set -euo pipefail
-script=$(realpath "$1")
 for tool in tar gzip zip dpkg-deb od; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The script with the files it includes, where another user may read them too.
+mkdir "$work/cmake"
+cp "$(dirname "$1")"/*.cmake "$work/cmake/"
+script="$work/cmake/$(basename "$1")"
 epoch=1700000000  # 2023-11-14 22:13:20 UTC
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
@@ -52,13 +55,13 @@ make_packages() {
   dpkg-deb -Zxz --build "$folder/deb" "$folder/pkg_1.0_all.deb" >/dev/null
 }
 
-# Packs the packages in folder $1 again, with SOURCE_DATE_EPOCH $2, as the user that owns the
-# folder.
+# Packs the packages in folder $1 again, with SOURCE_DATE_EPOCH $2, in time zone $3 (UTC when
+# not given), as the user that owns the folder.
 repack() {
-  local folder=$1 as_owner=()
+  local folder=$1 zone=${3:-UTC0} as_owner=()
   [ "$(stat -c %u "$folder")" = "$(id -u)" ] ||
     as_owner=(setpriv "--reuid=$(stat -c %u "$folder")" "--regid=$(stat -c %g "$folder")" --clear-groups)
-  "${as_owner[@]}" env SOURCE_DATE_EPOCH=$2 cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
+  "${as_owner[@]}" env SOURCE_DATE_EPOCH=$2 TZ="$zone" cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
     "-DCPACK_PACKAGE_FILES=$folder/pkg-1.0-test.tar.gz;$folder/pkg-1.0-test.zip;$folder/pkg_1.0_all.deb" \
     -P "$script" >"$folder/repack.log" 2>&1 || { cat "$folder/repack.log"; return 1; }
 }
@@ -71,7 +74,7 @@ if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$work/two-other"
 fi
 repack "$work/one" "$epoch"
-repack "$work/two-other" "$epoch"
+repack "$work/two-other" "$epoch" EAST-9  # 9 hours ahead: zip stores local times
 
 for name in pkg-1.0-test.tar.gz pkg-1.0-test.zip pkg_1.0_all.deb; do
   cmp -s "$work/one/$name" "$work/two-other/$name" || fail "$name differs between the two trees"
