@@ -128,7 +128,8 @@ for name in pkg-1.0-test.tar.gz pkg-1.0-test.zip pkg_1.0_all.deb; do
 done
 
 # Refusals: a time that is not a number of seconds; no time and no git checkout to take it from;
-# a kind of package that is not packed again.
+# an archive with more than the one folder (the rest would be lost); a kind of package that is
+# not packed again.
 refused() {  # $1: what is refused; $2: the message; the rest: the command
   local what=$1 message=$2
   shift 2
@@ -142,6 +143,9 @@ refused "SOURCE_DATE_EPOCH='1; touch x'" "must be a number of seconds" env "SOUR
   "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
 refused "no time outside git" "Set SOURCE_DATE_EPOCH" env -u SOURCE_DATE_EPOCH cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
   "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
+(cd "$work/one/tree" && touch stray && tar -czf ../pkg-1.0-test.tar.gz pkg-1.0-test stray)
+refused "a tar.gz with more than its folder" "does not hold the one folder" env SOURCE_DATE_EPOCH=$epoch \
+  cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
 : >"$work/one/pkg.rpm"
 refused "an rpm" "no reproducible packing" env SOURCE_DATE_EPOCH=$epoch cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg.rpm" -P "$script"
 
