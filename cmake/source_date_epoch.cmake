@@ -5,11 +5,12 @@
 # The packing again (reproducible_packages.cmake) includes it too.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   execute_process(COMMAND git -C "${CPACK_BRINDLEX_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-                  RESULT_VARIABLE status)
+                  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_VARIABLE git_error ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "No time for the packages' entries: ${CPACK_BRINDLEX_SOURCE_DIR} is not "
-                        "a git checkout. Set SOURCE_DATE_EPOCH to the sources' time in seconds.")
+    message(FATAL_ERROR "No time for the packages' entries: git found no last commit in "
+                        "${CPACK_BRINDLEX_SOURCE_DIR} (${status}: ${git_error}). "
+                        "Set SOURCE_DATE_EPOCH to the sources' time in seconds.")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
