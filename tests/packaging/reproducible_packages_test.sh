@@ -58,12 +58,13 @@ make_packages() {
 # Packs the packages in folder $1 again, with SOURCE_DATE_EPOCH $2, in time zone $3 (UTC when
 # not given), as the user that owns the folder.
 repack() {
-  local folder=$1 zone=${3:-UTC0} as_owner=()
-  [ "$(stat -c %u "$folder")" = "$(id -u)" ] ||
-    as_owner=(setpriv "--reuid=$(stat -c %u "$folder")" "--regid=$(stat -c %g "$folder")" --clear-groups)
+  local folder=$1 zone=${3:-UTC0} as_owner=() packages
+  [ "$(stat -c %u "$folder")" = "$(id -u)" ] || as_owner=(setpriv --clear-groups
+    "--reuid=$(stat -c %u "$folder")" "--regid=$(stat -c %g "$folder")")
+  packages="$folder/pkg-1.0-test.tar.gz;$folder/pkg-1.0-test.zip;$folder/pkg_1.0_all.deb"
   "${as_owner[@]}" env SOURCE_DATE_EPOCH=$2 TZ="$zone" cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
-    "-DCPACK_PACKAGE_FILES=$folder/pkg-1.0-test.tar.gz;$folder/pkg-1.0-test.zip;$folder/pkg_1.0_all.deb" \
-    -P "$script" >"$folder/repack.log" 2>&1 || { cat "$folder/repack.log"; return 1; }
+    "-DCPACK_PACKAGE_FILES=$packages" -P "$script" >"$folder/repack.log" 2>&1 ||
+    { cat "$folder/repack.log"; return 1; }
 }
 
 make_packages "$work/one" forward 022 10
@@ -110,7 +111,8 @@ actual_deb=$(dpkg-deb --fsys-tarfile "$work/two-other/pkg_1.0_all.deb" | listing
 size=$(dpkg-deb --field "$work/two-other/pkg_1.0_all.deb" Installed-Size)
 [ "$size" = 11 ] || fail "Installed-Size $size, not 11"
 # The ar members' times.
-ar_times=$(TZ=UTC0 ar tv "$work/two-other/pkg_1.0_all.deb" | awk '{ print $4, $5, $6, $7 }' | sort -u)
+ar_times=$(TZ=UTC0 ar tv "$work/two-other/pkg_1.0_all.deb" | awk '{ print $4, $5, $6, $7 }' |
+  sort -u)
 [ "$ar_times" = "Nov 14 22:13 2023" ] || fail "deb members' times: $ar_times"
 
 # The zip: files only, in name order, each with mode bits and no extra field (no owner, no
@@ -124,7 +126,8 @@ extra=$(od -An -tu1 -j28 -N2 "$work/two-other/pkg-1.0-test.zip" | tr -s ' ')
 # Another time gives other bytes: the time reaches every kind of package.
 repack "$work/one" $((epoch + 86400))
 for name in pkg-1.0-test.tar.gz pkg-1.0-test.zip pkg_1.0_all.deb; do
-  ! cmp -s "$work/one/$name" "$work/two-other/$name" || fail "$name takes no time from SOURCE_DATE_EPOCH"
+  ! cmp -s "$work/one/$name" "$work/two-other/$name" ||
+    fail "$name takes no time from SOURCE_DATE_EPOCH"
 done
 
 # Refusals: a time that is not a number of seconds; no time and no git checkout to take it from;
@@ -139,15 +142,19 @@ refused() {  # $1: what is refused; $2: the message; the rest: the command
     fail "$what: not \"$message\""; cat "$work/refused.log"
   fi
 }
-refused "SOURCE_DATE_EPOCH='1; touch x'" "must be a number of seconds" env "SOURCE_DATE_EPOCH=1; touch x" cmake \
-  "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
-refused "no time outside git" "Set SOURCE_DATE_EPOCH" env -u SOURCE_DATE_EPOCH cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
+refused "SOURCE_DATE_EPOCH='1; touch x'" "must be a number of seconds" \
+  env "SOURCE_DATE_EPOCH=1; touch x" cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" \
+  -P "$script"
+refused "no time outside git" "Set SOURCE_DATE_EPOCH" \
+  env -u SOURCE_DATE_EPOCH cmake "-DCPACK_BRINDLEX_SOURCE_DIR=$work" \
   "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
 (cd "$work/one/tree" && touch stray && tar -czf ../pkg-1.0-test.tar.gz pkg-1.0-test stray)
-refused "a tar.gz with more than its folder" "does not hold the one folder" env SOURCE_DATE_EPOCH=$epoch \
-  cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" -P "$script"
+refused "a tar.gz with more than its folder" "does not hold the one folder" \
+  env SOURCE_DATE_EPOCH=$epoch cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg-1.0-test.tar.gz" \
+  -P "$script"
 : >"$work/one/pkg.rpm"
-refused "an rpm" "no reproducible packing" env SOURCE_DATE_EPOCH=$epoch cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg.rpm" -P "$script"
+refused "an rpm" "no reproducible packing" \
+  env SOURCE_DATE_EPOCH=$epoch cmake "-DCPACK_PACKAGE_FILES=$work/one/pkg.rpm" -P "$script"
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "the packages of two unlike trees are the same bytes"
