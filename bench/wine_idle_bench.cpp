@@ -33,6 +33,9 @@
 namespace {
 
 using brindlex::bench::ProcessorSample;
+using brindlex::bench::RestartQuestion;
+using brindlex::bench::VisibleText;
+using brindlex::bench::WidthPrompt;
 using brindlex::bench::SampleProcessor;
 using Clock = std::chrono::steady_clock;
 
@@ -167,6 +170,12 @@ class Terminal {
   std::string text_;
 };
 
+// A prompt as the terminal's text shows it: the console moves the cursor over blanks rather than
+// drawing them, so the leading and trailing blanks are left out.
+std::string DrawnText(std::string_view prompt) {
+  return std::string(VisibleText(prompt).substr(1));
+}
+
 struct RunFigures {
   double startupMs = 0;
   double entryProgramCpu = 0;  // ms of processor per s of waiting
@@ -222,14 +231,14 @@ RunFigures OneRun(const Options& options) {
   }
   Terminal terminal(master);
   RunFigures figures;
-  if (!terminal.WaitFor("Original image width ?", std::chrono::seconds(60))) {
+  if (!terminal.WaitFor(DrawnText(WidthPrompt), std::chrono::seconds(60))) {
     std::fprintf(stderr, "the first prompt never came\n");
     std::exit(1);
   }
   figures.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   const IdleFigures entry = MeasureIdle(child, earlierHosts, terminal, options.waitSeconds);
   terminal.Type("640\r480\r");
-  if (!terminal.WaitFor("Start again ?", std::chrono::seconds(30))) {
+  if (!terminal.WaitFor(DrawnText(RestartQuestion), std::chrono::seconds(30))) {
     std::fprintf(stderr, "the question never came\n");
     std::exit(1);
   }
