@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "support/pane/pane_steps.h"
 #include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/process_figures.h"
 
 namespace brindlex::testing {
 namespace {
@@ -246,9 +249,9 @@ TEST_P(TerminalGoneTest, EndsSilentlyAndSleptUntilThen) {
   const int pid = session.ProgramPid();
 
   ASSERT_TRUE(AwaitAsleep(pid));
-  const std::optional<long> wokenBefore = TimesWoken(pid);
+  const std::optional<std::uint64_t> wokenBefore = TimesWoken(pid);
   std::this_thread::sleep_for(WakeWindow);
-  const std::optional<long> wokenAfter = TimesWoken(pid);
+  const std::optional<std::uint64_t> wokenAfter = TimesWoken(pid);
   ASSERT_TRUE(wokenBefore && wokenAfter);
   EXPECT_EQ(*wokenAfter, *wokenBefore) << "woken while it waited";
 
