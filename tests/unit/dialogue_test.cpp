@@ -46,7 +46,7 @@ TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
   const Outcome run = RunWith("-640\r480\r", {"n"});
-  EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), " Resize image to width 145 , height-435 ");
+  EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), std::string(ResultStart) + " 145 , height-435 ");
 }
 
 // A fault in the first cycle: the report follows the unfinished result line; nothing after it.
