@@ -199,8 +199,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 
   session.Resize(40, 10);
   session.SendText("\r4");
-  // The 40-column window wraps the height prompt after its 17th character.
-  ASSERT_TRUE(session.WaitForText(HeightRow.substr(0, 17))) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(HeightRow)) << session.Screen();
   session.Resize(80, 25);
   session.SendText("80\r");
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
