@@ -125,28 +125,51 @@ TEST_F(ProcFileTest, FieldsAreFoundByTheirLabelAtALineStart) {
   EXPECT_EQ(ProcField(path, "VmRSS:"), std::nullopt);
 }
 
-// The figures of this very process, which is running; and nothing of a process that is gone.
-TEST(ProcessFiguresTest, ReadsALiveProcessAndNothingOfAGoneOne) {
-  const pid_t self = getpid();
-  const std::optional<ProcessStat> stat = ReadStat(self);
+// Polls until the process sleeps (state S); false after ten seconds.
+bool AwaitAsleep(pid_t pid) {
+  for (int tries = 0; tries < 5000; ++tries) {
+    const std::optional<ProcessStat> stat = ReadStat(pid);
+    if (stat && stat->state == "S") return true;
+    usleep(2000);
+  }
+  return false;
+}
+
+// The figures of a child that waits for bytes on a pipe, each one a wake-up; nothing once it is
+// gone. (A child rather than this process: an emulator such as qemu-user makes up a process's
+// view of its own /proc files.)
+TEST(ProcessFiguresTest, ReadsAWaitingProcessAndNothingOfAGoneOne) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[1]);
+    char byte;
+    while (read(ends[0], &byte, 1) == 1) {
+    }
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  close(ends[0]);
+
+  ASSERT_TRUE(AwaitAsleep(child));
+  const std::optional<ProcessStat> stat = ReadStat(child);
   ASSERT_TRUE(stat);
-  EXPECT_EQ(stat->state, "R");
-  EXPECT_EQ(stat->parent, getppid());
-  EXPECT_FALSE(TaskFolders(self).empty());
-  // A sleep is a wait that ends with a wake-up.
-  const std::optional<std::uint64_t> wokenBefore = TimesWoken(self);
+  EXPECT_EQ(stat->parent, getpid());
+  EXPECT_FALSE(TaskFolders(child).empty());
+  EXPECT_GT(SampleProcessor(child).nanoseconds, 0u);
+  EXPECT_GT(PeakResidentKiB(child).value_or(0), 0u);
+  EXPECT_TRUE(ReadWriteCounts(child));
+  const std::optional<std::uint64_t> wokenBefore = TimesWoken(child);
+  ASSERT_EQ(write(ends[1], "x", 1), 1);
   usleep(2000);
-  const std::optional<std::uint64_t> wokenAfter = TimesWoken(self);
+  ASSERT_TRUE(AwaitAsleep(child));
+  const std::optional<std::uint64_t> wokenAfter = TimesWoken(child);
   ASSERT_TRUE(wokenBefore && wokenAfter);
   EXPECT_GT(*wokenAfter, *wokenBefore);
-  EXPECT_GT(SampleProcessor(self).nanoseconds, 0u);
-  EXPECT_GT(PeakResidentKiB(self).value_or(0), 0u);
-  EXPECT_TRUE(ReadWriteCounts(self));
 
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  ASSERT_GT(child, 0);
-  waitpid(child, nullptr, 0);
+  close(ends[1]);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
   EXPECT_FALSE(ReadStat(child));
   EXPECT_FALSE(TimesWoken(child));
   EXPECT_EQ(SampleProcessor(child).nanoseconds, 0u);
