@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/resize_entries.h"
+#include "app/resize_entries.h"
 
 namespace brindlex {
 namespace {
@@ -62,7 +62,7 @@ int Misused(std::string_view why) {
 // anything written to standard error. True when the entries gave a result.
 bool ReportResize(const std::string& width, const std::string& height, std::string_view where) {
   const EntriesResize resize = ResizeEntries(width, height);
-  if (resize.fault != Fault::None) {
+  if (resize.fault.fault != Fault::None) {
     WriteError(where, FaultText(resize));
     return false;
   }

@@ -5,7 +5,7 @@
 namespace brindlex {
 namespace {
 
-constexpr Cell BlankCell{' ', OutputColour};
+constexpr Cell BlankCell{' '};
 
 // The scroll that a character placed in the bottom-right cell left waiting, if any.
 void TakePendingScroll(ConsoleScreen& screen) {
@@ -27,8 +27,7 @@ void PlaceCharacters(ConsoleScreen& screen, const Text& text) {
   if (text.empty()) return;
   TakePendingScroll(screen);
   for (std::size_t index = 0; index < text.size(); ++index) {
-    screen.At(screen.cursorRow, screen.cursorColumn) = {static_cast<std::uint8_t>(text[index]),
-                                                        OutputColour};
+    screen.At(screen.cursorRow, screen.cursorColumn) = {static_cast<std::uint8_t>(text[index])};
     if (++screen.cursorColumn <= screen.width) continue;
     // Past the right edge: wrap. On the bottom row the scroll waits when this was the last
     // character, so that a text ending in the bottom-right cell does not scroll the screen.

@@ -112,8 +112,8 @@ void WriteModel(const std::string& folder, int sequence, const ConsoleScreen& sc
 char AwaitKey(brindlex::PosixTerminal& terminal, const ConsoleScreen& screen) {
   for (;;) {
     terminal.Present(screen);
-    char key = 0;
-    if (terminal.ReadAvailable(&key, 1) == 1) return key;
+    brindlex::KeyEvent key;
+    if (terminal.ReadKeys(&key, 1) == 1) return static_cast<char>(key.key.character);
     terminal.WaitForInput(-1);
   }
 }

@@ -217,27 +217,6 @@ TEST(ScreenModel, ScriptsLeaveTheExpectedScreen) {
   }
 }
 
-// Whatever the screen held before (other colours, other characters), every cell that is
-// written, cleared or scrolled in is light grey on black.
-TEST(ScreenModel, WrittenClearedAndScrolledCellsTakeTheOutputColour) {
-  ConsoleScreen screen = MakeScreen(10, 4);
-  for (Cell& cell : screen.cells) cell = {'#', 0x1E};
-  screen.cursorRow = 4;
-  PlaceCharacters(screen, "abc");
-  for (int column = 1; column <= 3; ++column) EXPECT_EQ(screen.At(4, column).colour, OutputColour);
-  EXPECT_EQ(screen.At(4, 4).colour, 0x1E);
-
-  EndRow(screen);
-  EXPECT_EQ(screen.At(3, 1), (Cell{'a', OutputColour}));
-  EXPECT_EQ(screen.At(2, 1), (Cell{'#', 0x1E}));
-  for (int column = 1; column <= 10; ++column) {
-    EXPECT_EQ(screen.At(4, column), (Cell{' ', OutputColour}));
-  }
-
-  BlankScreen(screen);
-  for (const Cell& cell : screen.cells) EXPECT_EQ(cell, (Cell{' ', OutputColour}));
-}
-
 TEST(ScreenModel, ClearKeepsCursorVisibilityAndScrollCount) {
   ConsoleScreen screen = MakeScreen(10, 4);
   screen.cursorVisible = true;
@@ -259,7 +238,7 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
   for (const Size size : sizes) {
     for (int run = 0; run < 40; ++run) {
       ConsoleScreen screen = MakeScreen(size.width, size.height);
-      for (Cell& cell : screen.cells) cell = {static_cast<std::uint8_t>(random()), 0x4F};
+      for (Cell& cell : screen.cells) cell = {static_cast<std::uint8_t>(random())};
       screen.cursorRow = 1 + static_cast<int>(random() % size.height);
       screen.cursorColumn = 1 + static_cast<int>(random() % size.width);
       PaperScreen paper(screen);
