@@ -12,7 +12,7 @@ namespace {
 void Append(std::uint8_t code) {
   if (consoleSession.entryLine.size() >= EntryCapacity) return;
   consoleSession.entryLine.push_back(static_cast<char>(code));
-  PlaceCharacters(Screen(), Text(1, static_cast<char>(code)));
+  PlaceText(Screen(), Text(1, static_cast<char>(code)));
 }
 
 // Erases the last character: its cell blanked, the cursor on it. Returns false when nothing
@@ -23,7 +23,7 @@ bool EraseLast() {
   if (screen.cursorRow == 1 && screen.cursorColumn == 1 && !screen.wrapPending) return false;
   consoleSession.entryLine.pop_back();
   MoveCursorBack(screen);
-  PlaceCharacters(screen, " ");
+  PlaceText(screen, " ");
   MoveCursorBack(screen);
   return true;
 }
@@ -56,11 +56,11 @@ void EditLine() {
 
 Extended PromptNumber(const Text& prompt) {
   ConsoleScreen& screen = Screen();
-  PlaceCharacters(screen, prompt);
-  PlaceCharacters(screen, "?");
-  PlaceCharacters(screen, " ");
+  PlaceText(screen, prompt);
+  PlaceText(screen, "?");
+  PlaceText(screen, " ");
   EditLine();
-  EndRow(screen);
+  EndLine(screen);
   const ExtendedResult number = ParseNumber(consoleSession.entryLine);
   RecordFault(number.fault);
   return number.value;

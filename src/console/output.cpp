@@ -29,7 +29,7 @@ void PresentScreen() {
 void WriteText(const Text& text) {
   CheckBreak();
   if (!text.empty()) FitLine(Screen(), text.size());
-  PlaceCharacters(Screen(), text);
+  PlaceText(Screen(), text);
 }
 
 void WriteNumber(Single x, std::int32_t errorPosition) {
@@ -39,7 +39,7 @@ void WriteNumber(Single x, std::int32_t errorPosition) {
   const std::optional<Text> text = FormatNumber(x);
   if (!text) RunTimeError(OverflowError, errorPosition);
   FitLine(Screen(), text->size());
-  PlaceCharacters(Screen(), *text);
+  PlaceText(Screen(), *text);
 }
 
 void RecordFault(int errorNumber) {
@@ -65,12 +65,12 @@ void RunTimeError(int errorNumber, std::int32_t errorPosition) {
   ConsoleScreen& screen = Screen();
   // Back to the start-up state: cursor shown, output colour (the only one there is).
   screen.cursorVisible = true;
-  EndRow(screen);
-  PlaceCharacters(screen, "Error");
-  PlaceCharacters(screen, " " + std::to_string(errorNumber));
+  EndLine(screen);
+  PlaceText(screen, "Error");
+  PlaceText(screen, " " + std::to_string(errorNumber));
   if (errorPosition != 0) {
-    PlaceCharacters(screen, " at pgm-ctr:");
-    PlaceCharacters(screen, " " + std::to_string(errorPosition));
+    PlaceText(screen, " at pgm-ctr:");
+    PlaceText(screen, " " + std::to_string(errorPosition));
   }
   EndProgram();
 }

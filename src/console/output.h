@@ -3,7 +3,7 @@
 // arithmetic fault, the run-time error report and the one end of the program. Every ending of
 // the dialogue comes through EndProgram, so the terminal is given back in one place.
 //
-// The bare operations on the screen (PlaceCharacters, EndRow, BlankScreen in screen/screen.h)
+// The bare operations on the screen (PlaceText, EndLine, ClearScreen in screen/screen.h)
 // look for nothing, no break request and no fault: the line editor echoes with them and the
 // error report writes with them, where a check point would be wrong.
 

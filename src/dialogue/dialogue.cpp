@@ -30,36 +30,36 @@ void RunDialogue() {
   ResizeValues values;
   ConsoleScreen& screen = Screen();
   for (;;) {  // one cycle per pass; "y" or "Y" comes back here
-    BlankScreen(screen);
-    EndRow(screen);
+    ClearScreen(screen);
+    EndLine(screen);
     WriteText(TitleText);
-    EndRow(screen);
-    EndRow(screen);
+    EndLine(screen);
+    EndLine(screen);
     // Each fault waits for the next number output; the first one recorded is reported.
     RecordFault(StoreEntry(values.originalWidth, PromptNumber(WidthPrompt)));
     RecordFault(StoreEntry(values.originalHeight, PromptNumber(HeightPrompt)));
-    EndRow(screen);
+    EndLine(screen);
     RecordFault(ComputeResize(values).fault);
     if (ExceedsMaxLines(values)) {
       WriteText(WarningText);
-      EndRow(screen);
-      EndRow(screen);
+      EndLine(screen);
+      EndLine(screen);
     }
     WriteText(ResultWidthText);
     WriteNumber(values.targetWidth, TargetWidthPosition);
     WriteText(ResultHeightText);
     WriteNumber(values.targetHeight, TargetHeightPosition);
-    EndRow(screen);
-    EndRow(screen);
+    EndLine(screen);
+    EndLine(screen);
     WriteText(MirrorText);
-    EndRow(screen);
-    EndRow(screen);
+    EndLine(screen);
+    EndLine(screen);
     WriteText(RenameText);
-    EndRow(screen);
-    EndRow(screen);
-    EndRow(screen);
+    EndLine(screen);
+    EndLine(screen);
+    EndLine(screen);
     WriteText(RestartQuestion);
-    EndRow(screen);
+    EndLine(screen);
 
     // The answer wait: one key per pass, in the order typed; anything but an answer letter is
     // passed over without a trace.

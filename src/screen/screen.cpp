@@ -23,7 +23,7 @@ ConsoleScreen MakeScreen(int width, int height) {
   return screen;
 }
 
-void PlaceCharacters(ConsoleScreen& screen, const Text& text) {
+void PlaceText(ConsoleScreen& screen, const Text& text) {
   if (text.empty()) return;
   TakePendingScroll(screen);
   for (std::size_t index = 0; index < text.size(); ++index) {
@@ -42,7 +42,7 @@ void PlaceCharacters(ConsoleScreen& screen, const Text& text) {
   }
 }
 
-void EndRow(ConsoleScreen& screen) {
+void EndLine(ConsoleScreen& screen) {
   TakePendingScroll(screen);
   screen.cursorColumn = 1;
   if (screen.cursorRow < screen.height) {
@@ -52,7 +52,7 @@ void EndRow(ConsoleScreen& screen) {
   }
 }
 
-void BlankScreen(ConsoleScreen& screen) {
+void ClearScreen(ConsoleScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), BlankCell);
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
@@ -75,7 +75,7 @@ void FitLine(ConsoleScreen& screen, std::size_t length) {
   if (screen.wrapPending || length == 0) return;
   const auto width = static_cast<std::size_t>(screen.width);
   if (length > width) return;
-  if (static_cast<std::size_t>(screen.cursorColumn) + length - 1 > width) EndRow(screen);
+  if (static_cast<std::size_t>(screen.cursorColumn) + length - 1 > width) EndLine(screen);
 }
 
 void MoveCursorBack(ConsoleScreen& screen) {

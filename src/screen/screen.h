@@ -41,14 +41,14 @@ ConsoleScreen MakeScreen(int width, int height);
 
 // Places the characters at the cursor, wrapping at the right edge and scrolling at the bottom;
 // no code is interpreted. An empty text changes nothing (a pending scroll stays pending).
-void PlaceCharacters(ConsoleScreen& screen, const Text& text);
+void PlaceText(ConsoleScreen& screen, const Text& text);
 
 // Ends the current line: a pending scroll first, then column 1 of the next row (scrolling on
 // the bottom row).
-void EndRow(ConsoleScreen& screen);
+void EndLine(ConsoleScreen& screen);
 
 // Every cell blank, cursor to row 1, column 1, no pending scroll.
-void BlankScreen(ConsoleScreen& screen);
+void ClearScreen(ConsoleScreen& screen);
 
 // Rows 2..H move up one, row H becomes blank, the cursor goes to row H, column 1.
 void Scroll(ConsoleScreen& screen);

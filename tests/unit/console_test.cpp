@@ -47,7 +47,7 @@ TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
 
 // A number that does not fit into the rest of the row starts the next one.
 TEST_F(ConsoleTest, NumbersObeyTheLineFitRule) {
-  PlaceCharacters(Screen(), std::string(77, '.'));
+  PlaceText(Screen(), std::string(77, '.'));
   WriteNumber(145, 460);
   EXPECT_EQ(Screen().cursorRow, 2);
   EXPECT_EQ(Screen().cursorColumn, 6);
@@ -87,8 +87,8 @@ TEST_F(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
 
 // The report on the bottom row scrolls like any line.
 TEST_F(ConsoleTest, ReportOnTheBottomRowScrolls) {
-  for (int row = 1; row < 25; ++row) EndRow(Screen());
-  PlaceCharacters(Screen(), "last");
+  for (int row = 1; row < 25; ++row) EndLine(Screen());
+  PlaceText(Screen(), "last");
   EXPECT_EQ(Ending([] { RunTimeError(11, 460); }), 0);
   EXPECT_EQ(Row(24), PaddedRows({"last"})[0]);
   EXPECT_EQ(Row(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
@@ -111,7 +111,7 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    PlaceCharacters(Screen(), "ab");
+    PlaceText(Screen(), "ab");
     RaiseBreak();
     EXPECT_EQ(Ending(c.operation), 0);
     EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
@@ -129,9 +129,9 @@ TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
 
 TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
   RaiseBreak();
-  PlaceCharacters(Screen(), "ab");
-  EndRow(Screen());
-  BlankScreen(Screen());
+  PlaceText(Screen(), "ab");
+  EndLine(Screen());
+  ClearScreen(Screen());
   EXPECT_TRUE(breakRequested.load());
 }
 

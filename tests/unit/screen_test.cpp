@@ -42,13 +42,13 @@ Step AtStep(int row, int column) {
 void Apply(ConsoleScreen& screen, const Step& step) {
   switch (step.kind) {
     case Step::Place:
-      PlaceCharacters(screen, step.text);
+      PlaceText(screen, step.text);
       break;
     case Step::End:
-      EndRow(screen);
+      EndLine(screen);
       break;
     case Step::Clear:
-      BlankScreen(screen);
+      ClearScreen(screen);
       break;
     case Step::Fit:
       FitLine(screen, step.length);
@@ -221,8 +221,8 @@ TEST(ScreenModel, ClearKeepsCursorVisibilityAndScrollCount) {
   ConsoleScreen screen = MakeScreen(10, 4);
   screen.cursorVisible = true;
   screen.cursorRow = 4;
-  EndRow(screen);
-  BlankScreen(screen);
+  EndLine(screen);
+  ClearScreen(screen);
   EXPECT_TRUE(screen.cursorVisible);
   EXPECT_EQ(screen.scrollCount, 1u);
 }
@@ -252,11 +252,11 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           Text text;
           for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>(random()));
           trace += "P" + std::to_string(length) + " ";
-          PlaceCharacters(screen, text);
+          PlaceText(screen, text);
           paper.Place(text);
         } else if (kind == 5) {
           trace += "E ";
-          EndRow(screen);
+          EndLine(screen);
           paper.EndLine();
         } else if (kind == 6) {
           const std::size_t length = random() % (size.width + 2);
@@ -269,7 +269,7 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           paper.Back();
         } else if (kind == 8 && random() % 4 == 0) {
           trace += "C ";
-          BlankScreen(screen);
+          ClearScreen(screen);
           paper.Clear();
         } else {
           trace += "S ";
