@@ -33,9 +33,9 @@ namespace {
 
 using brindlex::bench::ProcessorSample;
 using brindlex::bench::RestartQuestion;
+using brindlex::bench::SampleProcessor;
 using brindlex::bench::VisibleText;
 using brindlex::bench::WidthPrompt;
-using brindlex::bench::SampleProcessor;
 using Clock = std::chrono::steady_clock;
 
 struct Options {

@@ -63,8 +63,8 @@ std::string ColourMismatch(const TmuxSession& session, OutputColours colours, Ce
 
 }  // namespace
 
-std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
-                     OutputColours colours, CellsChecked cells) {
+std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model, OutputColours colours,
+                     CellsChecked cells) {
   if (model.rows.empty()) return "no model";
   std::ostringstream differences;
   const std::vector<std::string> shown = session.Rows();

@@ -11,9 +11,8 @@ namespace brindlex::testing {
 
 PseudoTerminal::PseudoTerminal(int width, int height) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  const char* name = master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0
-                         ? ptsname(master_)
-                         : nullptr;
+  const char* name =
+      master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0 ? ptsname(master_) : nullptr;
   if (name != nullptr) terminal_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   winsize size{};
   size.ws_col = static_cast<unsigned short>(width);
