@@ -127,7 +127,8 @@ int main() {
   Totals timed;
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < Rounds; ++round) Cycle(screen, renderer, timed);
-  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  const std::chrono::duration<double, std::micro> elapsed =
+      std::chrono::steady_clock::now() - start;
   std::printf("%.2f us per frame (%d cycles of %d frames, model work included)\n",
               elapsed.count() / timed.frames, Rounds, timed.frames / Rounds);
   return 0;
