@@ -91,7 +91,7 @@ void Report(const char* name, const Totals& totals, std::size_t visible) {
 
 void Figures(EraseColour erase) {
   std::printf("%s:\n", erase == EraseColour::Current ? "with background-colour erase (xterm)"
-                                                     : "without it (GNU screen, tmux, st)");
+                                                     : "without it (GNU screen, tmux)");
   ConsoleScreen screen = MakeScreen(80, 25);
   Renderer renderer(80, 25, GlyphSet::Utf8, erase);
 
