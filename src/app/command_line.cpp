@@ -16,7 +16,8 @@ constexpr std::string_view ProgramName = "brindlex-calc";
 constexpr std::string_view UsageText =
     "Usage: brindlex-calc                the dialogue, on the terminal\n"
     "       brindlex-calc WIDTH HEIGHT   print the size to resize to, for example \"145 434\"\n"
-    "       brindlex-calc -              the same for each line \"WIDTH HEIGHT\" of standard input\n"
+    "       brindlex-calc -              the same for each line \"WIDTH HEIGHT\" of standard "
+    "input\n"
     "       brindlex-calc --help | --version\n"
     "WIDTH and HEIGHT are read as the dialogue reads its entries (640, 1.5E3, &H280; the rest\n"
     "of a number is ignored). Status: 0 done, 1 a fault, 2 a command line not understood.\n";
@@ -142,7 +143,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   const bool batch = std::find(operands.begin(), operands.end(), "-") != operands.end();
   if (batch && operands.size() == 1) return Finished(RunBatch());
   if (batch) return Misused("- stands alone: it reads WIDTH HEIGHT from standard input");
-  if (operands.size() != 2) return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
+  if (operands.size() != 2)
+    return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
   return Finished(ReportResize(std::string(operands[0]), std::string(operands[1]), "") ? 0 : 1);
 }
 

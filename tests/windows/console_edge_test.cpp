@@ -113,15 +113,10 @@ TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   std::deque<KeyEvent> keys;
   ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
   const std::deque<KeyEvent> expected = {
-      KeyPress('a', 30),
-      KeyPress('Y', 21),
-      KeyPress(27, 1),
-      KeyPress(0, 75),
-      KeyPress(0, 75),
-      KeyPress(0, 75),
-      KeyPress(0x82, 0),  // é in code page 437
-      KeyPress(0, 0),     // € has no glyph there: a key without a character
-      KeyPress(3, 46),    // Ctrl+C as a key, when the console delivers it as one
+      KeyPress('a', 30), KeyPress('Y', 21), KeyPress(27, 1),   KeyPress(0, 75),
+      KeyPress(0, 75),   KeyPress(0, 75),   KeyPress(0x82, 0),  // é in code page 437
+      KeyPress(0, 0),   // € has no glyph there: a key without a character
+      KeyPress(3, 46),  // Ctrl+C as a key, when the console delivers it as one
       BreakEvent};
   EXPECT_EQ(keys, expected);
   DWORD left = 1;
