@@ -32,7 +32,7 @@ struct Size {
   int height;
 };
 
-// Read once: a later change of the window's size is not followed.
+// Read once: a later change of the window's size is not followed, only repainted over.
 Size SizeOf(int fd) {
   winsize window{};
   if (ioctl(fd, TIOCGWINSZ, &window) != 0) return {DefaultWidth, DefaultHeight};
@@ -162,8 +162,10 @@ std::int64_t PosixTerminal::NowMilliseconds() {
 void PosixTerminal::Present(const ConsoleScreen& screen) {
   std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
+  // After a change of the window's size the terminal has cut, moved or reflowed the cells.
   const bool continued = TakeContinued();
-  if (continued) renderer_.Invalidate();
+  const bool resized = TakeResized();
+  if (continued || resized) renderer_.Invalidate();
   if (continued || !entered_) {
     bytes = EnterSequence();
     entered_ = true;

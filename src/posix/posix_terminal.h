@@ -39,7 +39,8 @@ class PosixTerminal final : public Terminal {
   std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
   void WaitForInput(int timeoutMilliseconds) override;
   std::int64_t NowMilliseconds() override;
-  // One write per frame; a repaint of everything after the process was continued.
+  // One write per frame; a repaint of everything after the process was continued or the window
+  // changed its size.
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
   unsigned char EraseCharacter() const override { return eraseCharacter_; }

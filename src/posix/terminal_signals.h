@@ -1,7 +1,8 @@
 #pragma once
 // The terminal's side of the process's signals. Whatever ends or stops the process gives the
-// terminal back first; a continue takes it over again and asks for a repaint; SIGINT is the
-// break request. Everything the handlers touch is prepared before the terminal is taken over,
+// terminal back first (every signal whose default action ends the process, unless the process
+// was started with it ignored); a continue takes it over again and asks for a repaint, and so
+// does a change of the window's size; SIGINT is the break request. Everything the handlers touch is prepared before the terminal is taken over,
 // and the handlers make async-signal-safe calls only.
 
 #include <termios.h>
@@ -29,6 +30,10 @@ void DrainWakes();
 // True once after each continue of the process: the shell may have drawn over the screen, so the
 // next frame must repaint everything.
 bool TakeContinued();
+
+// True once after each change of the window's size: the terminal may have moved or cut what it
+// showed, so the next frame must repaint everything (in the size the program has kept).
+bool TakeResized();
 
 // True once after each continue, for the reading side: keys typed after `fg` but before the
 // program had its settings back went through the shell's settings, as keys typed before the

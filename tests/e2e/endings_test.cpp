@@ -12,12 +12,14 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/process_probe.h"
+#include "support/pane/signal_defaults.h"
 #include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
@@ -54,41 +56,56 @@ ExpectedScreen ReachPhase(TmuxSession& session, Phase phase) {
   return ResultOf640By480();
 }
 
-struct SignalCase {
-  const char* name;
-  int signal;
-};
-
-void PrintTo(const SignalCase& ending, std::ostream* out) {
-  *out << ending.name;
+// Every signal whose default action ends a process, but SIGINT, the break request.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = SignalsEndingByDefault();
+  std::erase(signals, SIGINT);
+  return signals;
 }
 
-class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase, Phase>> {};
+class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<int, Phase>> {};
 
-// The ending signals and a crash signal sent from outside: the terminal is given back, the
-// screen and the cursor stay where the program left them, and the shell sees the signal's
-// status, 128 + n.
+// Every signal that ends a process by default, sent from outside during the entry and at the
+// question: the terminal is given back (its settings exactly as before, the cursor shown,
+// auto-wrap on), the screen and the cursor stay where the program left them, and the shell
+// sees the signal's status, 128 + n.
 TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
-  const auto& [ending, phase] = GetParam();
+  const auto& [signal, phase] = GetParam();
   TmuxSession session({Calculator});
   const ExpectedScreen shown = ReachPhase(session, phase);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
-  ASSERT_EQ(kill(pid, ending.signal), 0);
-  ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
+  ASSERT_EQ(kill(pid, signal), 0);
+  ASSERT_EQ(EndMismatch(session, 128 + signal), "");
   EXPECT_TRUE(ProcessGone(pid));
   EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndingBySignalTest,
-    ::testing::Combine(::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
-                                         SignalCase{"Quit", SIGQUIT}, SignalCase{"Segv", SIGSEGV}),
-                       ::testing::Values(Phase::Entry, Phase::Answer)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "During" + NameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignalTest,
+                         ::testing::Combine(::testing::ValuesIn(EndingSignals()),
+                                            ::testing::Values(Phase::Entry, Phase::Answer)),
+                         [](const auto& info) {
+                           return SignalName(std::get<0>(info.param)) + "During" +
+                                  NameOf(std::get<1>(info.param));
+                         });
+
+// Signals that the program was started with ignored (here by the shell's trap, as nohup does
+// for SIGHUP) stay ignored, in the entry and at the question: the program goes on as if none
+// had come.
+TEST(EndingBySignalTest, SignalsIgnoredAtTheStartStayIgnored) {
+  const int ignored[] = {SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGTERM};
+  TmuxSession session({"sh", "-c", "trap '' HUP PIPE ALRM USR1 TERM; exec \"$0\"", Calculator});
+  ReachPhase(session, Phase::Entry);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+  for (const int signal : ignored) ASSERT_EQ(kill(pid, signal), 0);
+  session.SendText("0\r480\r");
+  ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  for (const int signal : ignored) ASSERT_EQ(kill(pid, signal), 0);
+  session.SendText("n");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
 
 // SIGINT is the break request (the entry ends at once: terminal_restore_test.cpp). At the
 // question it is acted on at the next key, which it swallows: "y" ends the program instead of

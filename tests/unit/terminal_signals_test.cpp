@@ -12,21 +12,35 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "posix/raw_mode.h"
+#include "support/pane/signal_defaults.h"
 
 namespace brindlex {
 namespace {
 
-constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
-                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Every signal that a take-over may give a handler: all but the two that cannot be caught and
+// the ones the C library keeps for itself (between the classic signals and SIGRTMIN).
+std::vector<int> CatchableSignals() {
+  std::vector<int> signals;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal == SIGKILL || signal == SIGSTOP) continue;
+#ifdef SIGRTMIN
+    if (signal > SIGSYS && signal < SIGRTMIN) continue;
+#endif
+    signals.push_back(signal);
+  }
+  return signals;
+}
 const std::string Leave = "<leave>";
 
 // What the process has that a take-over changes: dispositions, alternate stack, descriptors.
@@ -39,7 +53,7 @@ struct ProcessState {
 
 ProcessState StateNow() {
   ProcessState state;
-  for (const int signal : HandledSignals) {
+  for (const int signal : CatchableSignals()) {
     struct sigaction action {};
     sigaction(signal, nullptr, &action);
     state.handlers.push_back(action.sa_handler);
@@ -162,6 +176,64 @@ TEST(TakeOverTerminalTest, EndingSignalGivesTheTerminalBackOnceAndKills) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(pty.Sent(), Leave);
     EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
+}
+
+// Every signal but the stops and the break request (SIGINT) does to a program that has taken
+// the terminal over what its default action does to any process: it ends the process by that
+// signal, or the process goes on. Either way the terminal is given back once: by the handler,
+// or by the exit hook at the end.
+TEST(TakeOverTerminalTest, EverySignalEndsTheProgramAsByDefaultAndTheTerminalComesBack) {
+  for (const int signal : CatchableSignals()) {
+    if (signal == SIGINT || signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) continue;
+    SCOPED_TRACE(testing::SignalName(signal));
+    const testing::DefaultAction expected = testing::DefaultActionOf(signal);
+    ASSERT_NE(expected, testing::DefaultAction::Stops);
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const int status = InChild([&] {
+      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+      raise(signal);
+      return 0;
+    });
+    if (expected == testing::DefaultAction::Ends) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(pty.Sent(), Leave);
+    EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
+}
+
+// A signal that the process was started with ignored (nohup, a caller that ignores SIGPIPE)
+// stays ignored: the program goes on, and the disposition is still the one it found. The crash
+// signals are the exception: the system delivers those whatever the disposition.
+TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
+  constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+  for (const int signal : testing::SignalsEndingByDefault()) {
+    if (std::find(std::begin(CrashSignals), std::end(CrashSignals), signal) !=
+        std::end(CrashSignals)) {
+      continue;
+    }
+    SCOPED_TRACE(testing::SignalName(signal));
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const int status = InChild([&] {
+      std::signal(signal, SIG_IGN);
+      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+      raise(signal);
+      struct sigaction action {};
+      sigaction(signal, nullptr, &action);
+      return action.sa_handler == SIG_IGN ? 0 : 2;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pty.Sent(), Leave) << "given back once, by the exit hook";
   }
 }
 
