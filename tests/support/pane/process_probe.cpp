@@ -79,4 +79,12 @@ std::optional<long> TimesWoken(int pid) {
   return woken;
 }
 
+std::optional<ProcessIo> IoOf(int pid) {
+  const std::filesystem::path io = ProcFolder(pid) + "/io";
+  const std::optional<long> bytesRead = StatusField(io, "rchar:");
+  const std::optional<long> writeCalls = StatusField(io, "syscw:");
+  if (!bytesRead || !writeCalls) return std::nullopt;
+  return ProcessIo{*bytesRead, *writeCalls};
+}
+
 }  // namespace brindlex::testing

@@ -23,4 +23,12 @@ bool AwaitAsleep(int pid, std::chrono::milliseconds timeout = PaneTimeout);
 // as nothing wakes the process.
 std::optional<long> TimesWoken(int pid);
 
+// What the process has read and written so far, from /proc/<pid>/io: the bytes that its reads
+// returned, and how many write calls it made. Nothing once it is gone.
+struct ProcessIo {
+  long bytesRead = 0;
+  long writeCalls = 0;
+};
+std::optional<ProcessIo> IoOf(int pid);
+
 }  // namespace brindlex::testing
