@@ -25,6 +25,10 @@ bool WriteOut(std::FILE* stream, const std::string& text) {
 
 CommandOutput::CommandOutput()
     : lineByLine_(IsTerminalStream(stdin) || IsTerminalStream(stdout) || IsTerminalStream(stderr)) {
+  // The pieces are made here: a buffer of the C library's under them would only split each
+  // piece into two writes.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 void CommandOutput::Result(std::string_view text) {

@@ -15,6 +15,7 @@ namespace brindlex {
 
 class CommandOutput {
  public:
+  // Once, before anything is written to standard output or standard error.
   CommandOutput();
 
   void Result(std::string_view text);
