@@ -103,8 +103,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   auto terminal =
       std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
                                       EraseOf(found), ReadCapabilities(fd));
-  if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
-    failure = Describe("cannot set the settings of /dev/tty");
+  if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence(), &failure)) {
     close(fd);
     return nullptr;
   }

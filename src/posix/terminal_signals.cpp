@@ -273,29 +273,50 @@ bool OpenWakePipe() {
   return true;
 }
 
+// `what` failed just now, for the caller: its words and the system's reason (errno).
+bool Failed(std::string* failure, const char* what) {
+  if (failure != nullptr) *failure = std::string(what) + ": " + std::strerror(errno);
+  return false;
+}
+
 }  // namespace
 
-bool TakeOverTerminal(int fd, const termios& found, const termios& program,
-                      std::string_view leave) {
-  if (leave.size() > sizeof leaveBytes || !OpenWakePipe()) return false;
+bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave,
+                      std::string* failure) {
+  if (leave.size() > sizeof leaveBytes) {
+    errno = E2BIG;
+    return Failed(failure, "cannot keep the bytes that end the program's screen");
+  }
+  if (!OpenWakePipe()) return Failed(failure, "cannot make the wake-up pipe");
   terminalFd = fd;
   foundModes = found;
   programModes = program;
   leaveLength = leave.size();
   std::memcpy(leaveBytes, leave.data(), leaveLength);
   if (!InstallHandlers()) {
+    const int reason = errno;
     CloseWakePipe();
-    return false;
+    errno = reason;
+    return Failed(failure, "cannot install the signal handlers");
   }
   // TCSANOW: keys typed before the start stay in the terminal's queue for the program.
   EnterProgramMode();
   // Whatever way the process leaves, the terminal goes back; GiveBackTerminal does it once. The
   // hook comes last, as it cannot be taken back.
-  if (takenOver.load() == 0 || std::atexit(GiveBackTerminal) != 0) {
+  const char* what = nullptr;
+  if (takenOver.load() == 0) {
+    what = "cannot set the settings of the terminal";
+  } else if (std::atexit(GiveBackTerminal) != 0) {
+    errno = ENOMEM;
+    what = "cannot register the exit hook";
+  }
+  if (what != nullptr) {
+    const int reason = errno;
     GiveBackTerminal();
     RestoreHandlers();
     CloseWakePipe();
-    return false;
+    errno = reason;
+    return Failed(failure, what);
   }
   return true;
 }

@@ -79,6 +79,24 @@ TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
   EXPECT_NE(result.errors.find("terminal"), std::string::npos) << result.errors;
 }
 
+class DescriptorLimitTest : public ::testing::TestWithParam<int> {};
+
+// With almost no descriptors allowed (ulimit -n 4 or 5: the terminal takes the fourth), the
+// wake-up pipe cannot be made: the program says so in one line, on a terminal left as it was,
+// and fails.
+TEST_P(DescriptorLimitTest, SaysThatThePipeFailedAndLeavesTheTerminal) {
+  const std::string limit = std::to_string(GetParam());
+  PaneOptions options;
+  options.width = 120;  // the line whole on one row
+  TmuxSession session({"sh", "-c", "ulimit -n " + limit + "; exec \"$0\"", Calculator}, options);
+  ASSERT_EQ(EndMismatch(session, 1), "");
+  EXPECT_EQ(session.Rows()[0],
+            "brindlex-calc: needs a terminal (cannot make the wake-up pipe: Too many open files)");
+  EXPECT_EQ(session.Rows()[1], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(4, 5));
+
 // Keys typed before the program takes the terminal over are its first keys: entering raw mode
 // must not flush them.
 TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {

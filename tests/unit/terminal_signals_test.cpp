@@ -124,20 +124,52 @@ int InChild(const std::function<int()>& body) {
   return status;
 }
 
-TEST(TakeOverTerminalTest, FailingHalfWayLeavesNothingBehind) {
-  // Not a terminal: the settings cannot be set, after the pipe is open and the handlers are in.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  const termios found{};
-  const ProcessState before = StateNow();
-  EXPECT_FALSE(TakeOverTerminal(ends[0], found, RawModeOf(found), Leave));
-  const ProcessState after = StateNow();
-  EXPECT_EQ(after.handlers, before.handlers);
-  EXPECT_EQ(after.stack, before.stack);
-  EXPECT_EQ(after.stackFlags, before.stackFlags);
-  EXPECT_EQ(after.descriptors, before.descriptors);
-  close(ends[0]);
-  close(ends[1]);
+// A take-over that fails says what failed and leaves nothing of itself behind: the signal
+// dispositions, the alternate stack and the open descriptors are as before.
+TEST(TakeOverTerminalTest, FailingHalfWaySaysWhatFailedAndLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    bool descriptorsLeft;  // false: the limit on open descriptors is reached
+    const char* failure;
+  };
+  const Case cases[] = {
+      // Not a terminal: the settings cannot be set, after the pipe is open and the handlers in.
+      {"not a terminal", true, "cannot set the settings of the terminal: "},
+      // No descriptor for the wake-up pipe (ulimit -n): the first thing to fail.
+      {"no descriptors", false, "cannot make the wake-up pipe: Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const termios found{};
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const ProcessState before = StateNow();
+    if (!c.descriptorsLeft) {
+      // Descriptors are taken lowest first: below the first free one, none is left.
+      int firstFree = 0;
+      while (std::find(before.descriptors.begin(), before.descriptors.end(), firstFree) !=
+             before.descriptors.end()) {
+        ++firstFree;
+      }
+      rlimit reached = limit;
+      reached.rlim_cur = static_cast<rlim_t>(firstFree);
+      ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &reached), 0);
+    }
+    std::string failure;
+    const bool taken = TakeOverTerminal(ends[0], found, RawModeOf(found), Leave, &failure);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+    const ProcessState after = StateNow();
+    EXPECT_EQ(after.handlers, before.handlers);
+    EXPECT_EQ(after.stack, before.stack);
+    EXPECT_EQ(after.stackFlags, before.stackFlags);
+    EXPECT_EQ(after.descriptors, before.descriptors);
+    close(ends[0]);
+    close(ends[1]);
+  }
 }
 
 TEST(TakeOverTerminalTest, GivesTheTerminalBackOnceWithTheLeaveBytesFirst) {
