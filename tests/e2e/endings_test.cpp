@@ -167,28 +167,55 @@ TEST(JobControlTest, KeysTypedWhileStoppedReadAsTyped) {
   ExpectTheCycleEnds(session);
 }
 
-// The size is read once: a window grown and shrunk during the entry changes nothing the program
-// does, and breaks nothing. Grown, the pane keeps every cell; shrunk and grown back, the rows
-// drawn afterwards stand where they belong.
-TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
+struct ResizeCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+void PrintTo(const ResizeCase& resize, std::ostream* out) {
+  *out << resize.name;
+}
+
+class WindowResizeTest : public ::testing::TestWithParam<std::tuple<ResizeCase, Phase>> {};
+
+// The size is read once and kept; a change of the window's size, in the entry or at the
+// question, makes the program repaint everything at once. Shrunk (the terminal cuts and moves
+// what it showed), a key typed meanwhile, and grown back to its first size, the window shows
+// exactly what an undisturbed run shows, every row, every cell's colour and the cursor; and
+// the rest of the cycle goes on as in an undisturbed run.
+TEST_P(WindowResizeTest, TheScreenIsWholeAgainOnceTheWindowIsBack) {
+  const auto& [resize, phase] = GetParam();
   TmuxSession session({Calculator});
-  ReachPhase(session, Phase::Entry);
+  ReachPhase(session, phase);
   ASSERT_FALSE(HasFailure());
 
-  session.Resize(100, 30);
-  session.SendText("0");
-  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
-
-  session.Resize(40, 10);
-  session.SendText("\r4");
-  ASSERT_TRUE(session.WaitForText(" Original image he")) << session.Screen();
+  session.Resize(resize.width, resize.height);
+  // In the entry the key is the width's last digit; at the question one that answers nothing.
+  session.SendText(phase == Phase::Entry ? "0" : "x");
   session.Resize(80, 25);
-  session.SendText("80\r");
-  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
-  EXPECT_EQ(session.Rows()[8], ResultRow) << session.Screen();
+  ASSERT_EQ(AwaitShown(session, phase == Phase::Entry ? AtWidthPrompt("640") : ResultOf640By480()),
+            "");
+
+  if (phase == Phase::Entry) {
+    session.SendText("\r480\r");
+    ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  }
   session.SendText("n");
-  EXPECT_EQ(EndMismatch(session, 0), "");
+  ASSERT_EQ(EndMismatch(session, 0), "");
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480())), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeTest,
+                         ::testing::Combine(::testing::Values(ResizeCase{"Smaller", 40, 10},
+                                                              ResizeCase{"Narrower", 20, 25},
+                                                              ResizeCase{"Shorter", 80, 3},
+                                                              ResizeCase{"Larger", 120, 40}),
+                                            ::testing::Values(Phase::Entry, Phase::Answer)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "During" +
+                                  NameOf(std::get<1>(info.param));
+                         });
 
 class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};
 
