@@ -85,6 +85,12 @@ class DescriptorLimitTest : public ::testing::TestWithParam<int> {};
 // wake-up pipe cannot be made: the program says so in one line, on a terminal left as it was,
 // and fails.
 TEST_P(DescriptorLimitTest, SaysThatThePipeFailedAndLeavesTheTerminal) {
+#ifdef BRINDLEX_SANITIZED
+  // The sanitizers' runtime tests whether memory can be read by writing it to a pipe of its
+  // own; without descriptors it takes an object's type information for unreadable and stops the
+  // program before its own pipe is tried.
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
   const std::string limit = std::to_string(GetParam());
   PaneOptions options;
   options.width = 120;  // the line whole on one row
