@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_output.h"
-#include "dialogue/resize_entries.h"
+#include "app/resize_entries.h"
 
 namespace brindlex {
 namespace {
@@ -58,7 +58,7 @@ int Misused(CommandOutput& output, std::string_view why) {
 bool ReportResize(CommandOutput& output, const std::string& width, const std::string& height,
                   std::string_view where) {
   const EntriesResize resize = ResizeEntries(width, height);
-  if (resize.fault != Fault::None) {
+  if (resize.fault.fault != Fault::None) {
     WriteError(output, where, FaultText(resize));
     return false;
   }

@@ -165,9 +165,7 @@ std::optional<TildeKey> TildeKeyOf(int number) {
 }
 
 std::optional<KeyEvent> SpecialEvent(SpecialKey key, Modifiers modifiers) {
-  const std::optional<KeyCode> code = SpecialKeyCode(key, modifiers);
-  if (!code) return std::nullopt;
-  return KeyEvent{KeyEvent::Kind::Key, *code};
+  return KeyPress(SpecialKeyCode(key, modifiers));
 }
 
 std::optional<KeyEvent> TildeEvent(int number, Modifiers modifiers) {
@@ -308,7 +306,7 @@ std::optional<KeyEvent> Ss3KeyEvent(std::string_view body, std::uint8_t final, b
   }
   // Keypad keys give their character whatever modifier is held: a digit stays a digit.
   if (const std::optional<KeyCode> keypad = KeypadKeyCode(final)) {
-    return KeyEvent{KeyEvent::Kind::Key, *keypad};
+    return KeyPress(*keypad);
   }
   if (parameters->count != 0) return std::nullopt;
   if (const std::optional<SpecialKey> arrow = LowercaseArrow(final)) {

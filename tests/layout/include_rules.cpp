@@ -123,8 +123,8 @@ bool IsStandardHeader(std::string_view name) {
 }
 
 const std::vector<Layer>& Layers() {
-  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix
-  // (and a Windows edge beside it) -> console.
+  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix or
+  // windows (the two edges to the system, one built) -> console.
   static const std::vector<Layer> layers = {
       {"src/numeric", "numeric/", {}},
       {"src/text", "text/", {}},
@@ -135,8 +135,7 @@ const std::vector<Layer>& Layers() {
       {.folder = "src/windows",
        .prefix = "windows/",
        .uses = {"src/console"},
-       .systemHeaders = true,
-       .optional = true},
+       .systemHeaders = true},
       {"src/dialogue", "dialogue/", {"src/console", "src/numeric"}},
       {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows"}},
       // The test support: models beside the pure layers, doubles of the console services

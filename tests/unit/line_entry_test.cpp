@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/pending_fault.h"
+#include "console/output.h"
 #include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
 
@@ -127,7 +126,7 @@ TEST_F(LineEntry, ControlCharactersAreAppendedLikeLetters) {
 
 TEST_F(LineEntry, PromptNearTheRightEdgeWrapsInItsMiddle) {
   Start(30, 5);
-  PlaceText(std::string(20, '-'));
+  PlaceText(Screen(), std::string(20, '-'));
   EXPECT_EQ(Prompted("7\r"), 7.0f);
   EXPECT_EQ(Row(1), std::string(20, '-') + " Original ");
   EXPECT_EQ(Row(2).substr(0, 16), "image width ? 7 ");

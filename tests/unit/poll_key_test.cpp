@@ -1,12 +1,11 @@
 // Key polling and text comparison, through the scripted terminal.
 
-#include "console/poll_key.h"
+#include "console/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/termination.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
