@@ -113,15 +113,10 @@ TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   std::deque<KeyEvent> keys;
   ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
   const std::deque<KeyEvent> expected = {
-      KeyPress('a', 30),
-      KeyPress('Y', 21),
-      KeyPress(27, 1),
-      KeyPress(0, 75),
-      KeyPress(0, 75),
-      KeyPress(0, 75),
-      KeyPress(0x82, 0),  // é in code page 437
-      KeyPress(0, 0),     // € has no glyph there: a key without a character
-      KeyPress(3, 46),    // Ctrl+C as a key, when the console delivers it as one
+      KeyPress('a', 30), KeyPress('Y', 21), KeyPress(27, 1),   KeyPress(0, 75),
+      KeyPress(0, 75),   KeyPress(0, 75),   KeyPress(0x82, 0),  // é in code page 437
+      KeyPress(0, 0),   // € has no glyph there: a key without a character
+      KeyPress(3, 46),  // Ctrl+C as a key, when the console delivers it as one
       BreakEvent};
   EXPECT_EQ(keys, expected);
   DWORD left = 1;
@@ -205,6 +200,11 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   std::string failure;
   const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
   ASSERT_NE(terminal, nullptr) << failure;
+  ConsoleState opened;
+  ASSERT_TRUE(ReadConsoleState(console_, opened));
+  EXPECT_EQ(opened.inputMode, before.inputMode) << "opening changes nothing yet";
+  EXPECT_EQ(opened.attribute, before.attribute);
+  ASSERT_TRUE(terminal->TakeOver(failure)) << failure;
 
   ConsoleState running;
   ASSERT_TRUE(ReadConsoleState(console_, running));
@@ -249,7 +249,7 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
       {
         std::string failure;
         const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
-        if (terminal == nullptr) std::exit(1);
+        if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
         WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
         std::exit(2);
       },
@@ -267,7 +267,7 @@ TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
       {
         std::string failure;
         const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
-        if (terminal == nullptr) std::exit(1);
+        if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
         const auto crash = [](void*) -> DWORD {
           *static_cast<volatile int*>(nullptr) = 1;
           return 0;
