@@ -2,7 +2,8 @@
 // largest the program serves and beyond it. For each size it prints, median over several
 // runs: the time from the start to the first prompt on the terminal (or, for a size refused,
 // to the end of the program), the bytes the terminal received until then, the peak resident
-// memory, and how the program ended after the break key (Ctrl+\) was sent.
+// memory, and how the program ended after the break key (Ctrl+\) was sent; each in a terminal
+// with background-colour erase and in one without.
 //
 // Usage: size_bench [PROGRAM] [--runs N]
 // PROGRAM defaults to the brindlex-calc of the same build tree; 5 runs of each size. From the
@@ -34,7 +35,11 @@ struct Size {
 
 // 80 by 25, a large window on a large display, the largest the program serves, one beyond it
 // and the largest a terminal can report.
-constexpr Size Sizes[] = {{80, 25}, {640, 200}, {1024, 1024}, {2048, 2048}};
+constexpr Size Sizes[] = {{80, 25},     {640, 200},   {1024, 1024},
+                          {2048, 2048}, {2049, 2048}, {65535, 65535}};
+// A terminal with background-colour erase, whose blank cells cost nothing to draw, and one
+// without, where the first frame draws every cell.
+constexpr const char* Terms[] = {"xterm-256color", "screen"};
 
 // The prompt as the renderer sends it: the row's text from its first letter on, in one run.
 const std::string Prompt = "Original image width ?";
@@ -59,7 +64,7 @@ int ShellStatus(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-RunFigures RunOnce(const std::string& program, Size size) {
+RunFigures RunOnce(const std::string& program, Size size, const char* term) {
   winsize window{};
   window.ws_col = static_cast<unsigned short>(size.width);
   window.ws_row = static_cast<unsigned short>(size.height);
@@ -68,7 +73,7 @@ RunFigures RunOnce(const std::string& program, Size size) {
   const pid_t child = forkpty(&master, nullptr, nullptr, &window);
   if (child < 0) Fail("forkpty failed");
   if (child == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -131,20 +136,22 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("terminal sizes: median of %d runs, %s\n", runs, program.c_str());
-  for (const Size size : Sizes) {
-    std::vector<double> milliseconds, bytes, peak;
-    RunFigures last;
-    for (int run = 0; run < runs; ++run) {
-      last = RunOnce(program, size);
-      milliseconds.push_back(last.milliseconds);
-      bytes.push_back(last.bytes);
-      peak.push_back(last.peakKiB);
+  for (const char* term : Terms) {
+    for (const Size size : Sizes) {
+      std::vector<double> milliseconds, bytes, peak;
+      RunFigures last;
+      for (int run = 0; run < runs; ++run) {
+        last = RunOnce(program, size, term);
+        milliseconds.push_back(last.milliseconds);
+        bytes.push_back(last.bytes);
+        peak.push_back(last.peakKiB);
+      }
+      using brindlex::bench::Median;
+      std::printf("%-14s %5d x %-5d  %s %8.1f ms  %9.0f bytes  peak %7.0f KiB  status %d\n", term,
+                  size.width, size.height, last.prompted ? "first prompt" : "refused in  ",
+                  Median(milliseconds), Median(bytes), Median(peak), last.status);
+      std::fflush(stdout);
     }
-    using brindlex::bench::Median;
-    std::printf("%5d x %-5d  %s %8.1f ms  %9.0f bytes  peak %7.0f KiB  status %d\n", size.width,
-                size.height, last.prompted ? "first prompt" : "refused in  ", Median(milliseconds),
-                Median(bytes), Median(peak), last.status);
-    std::fflush(stdout);
   }
   return 0;
 }
