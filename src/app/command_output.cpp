@@ -43,9 +43,16 @@ void CommandOutput::Message(std::string_view text) {
 }
 
 void CommandOutput::Flush() {
+  // Line by line, a line's result goes before its messages, as they were made. In pieces the
+  // messages go first: a reader of the results that has gone (SIGPIPE) cannot take them along.
+  if (lineByLine_) WriteResults();
   // A standard error that cannot be written leaves nowhere to say so.
   WriteOut(stderr, messages_);
   messages_.clear();
+  WriteResults();
+}
+
+void CommandOutput::WriteResults() {
   if (!resultsLost_ && !WriteOut(stdout, results_)) resultsLost_ = true;
   results_.clear();
 }

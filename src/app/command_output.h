@@ -1,12 +1,12 @@
 #pragma once
 // The command line's two streams: results to standard output, messages (warnings, faults,
 // usage) to standard error. Both are held in memory and written out in large pieces, so that a
-// batch of many lines costs a system call per piece rather than one per warning; where a person
-// types or reads (any of the three standard streams is a terminal) each line goes out as it is
-// done instead. At every write the messages go first: what a line reported is out before the
-// results after it, also when a closed pipe ends the process (SIGPIPE) at the write of the
-// results. The order of the lines within each stream is kept; between the two streams only
-// this much is promised.
+// batch of many lines costs a system call per piece rather than one per warning. At each piece
+// the messages go first: what a line reported is out before the results after it, also when a
+// closed pipe ends the process (SIGPIPE) at the write of the results. Where a person types or
+// reads (any of the three standard streams is a terminal) each line goes out as it is done
+// instead, its result before its messages. The order of the lines within each stream is kept;
+// between the two streams only this much is promised.
 
 #include <string>
 #include <string_view>
@@ -33,6 +33,7 @@ class CommandOutput {
 
  private:
   void FlushWhenFull();
+  void WriteResults();
 
   bool lineByLine_;
   std::string results_;

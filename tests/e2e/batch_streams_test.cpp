@@ -175,6 +175,10 @@ TEST(BatchStreamsTest, AtATerminalEachLineIsAnsweredAtOnce) {
   session.SendText("640 480\r");
   ASSERT_TRUE(session.WaitForText("145 434")) << session.Screen();
   EXPECT_TRUE(session.WaitForText("line 1: warning: 434 lines exceed 346")) << session.Screen();
+  // Its result first, then its warning, as they were made.
+  const std::vector<std::string> rows = session.Rows();
+  EXPECT_EQ(rows[1], "145 434") << session.Screen();
+  EXPECT_EQ(rows[2].rfind("brindlex-calc: line 1: warning:", 0), 0u) << session.Screen();
   session.SendText("1920 1080\r");
   ASSERT_TRUE(session.WaitForText("145 326")) << session.Screen();
   session.SendBytes("\x04");
