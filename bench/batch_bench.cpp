@@ -16,11 +16,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_run.h"
+#include "support/system/process_figures.h"
 
 namespace {
 
@@ -76,11 +77,9 @@ int InputFile(const std::string& line, long lines) {
 
 // The write calls that a process made, read while it is a zombie (waited for with WNOWAIT).
 double WriteCallsOf(pid_t child) {
-  std::ifstream io("/proc/" + std::to_string(child) + "/io");
-  for (std::string line; std::getline(io, line);) {
-    if (line.rfind("syscw:", 0) == 0) return std::atof(line.c_str() + 6);
-  }
-  return -1;
+  const std::optional<brindlex::testing::WriteCounts> writes =
+      brindlex::testing::ReadWriteCounts(child);
+  return writes ? static_cast<double>(writes->calls) : -1;
 }
 
 RunFigures RunOnce(const std::string& program, int input) {

@@ -91,7 +91,7 @@ void Report(const char* name, const Totals& totals, std::size_t visible) {
 
 void Figures(EraseColour erase) {
   std::printf("%s:\n", erase == EraseColour::Current ? "with background-colour erase (xterm)"
-                                                     : "without it (GNU screen, tmux, st)");
+                                                     : "without it (GNU screen, tmux)");
   ConsoleScreen screen = MakeScreen(80, 25);
   Renderer renderer(80, 25, GlyphSet::Utf8, erase);
 
@@ -127,7 +127,8 @@ int main() {
   Totals timed;
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < Rounds; ++round) Cycle(screen, renderer, timed);
-  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  const std::chrono::duration<double, std::micro> elapsed =
+      std::chrono::steady_clock::now() - start;
   std::printf("%.2f us per frame (%d cycles of %d frames, model work included)\n",
               elapsed.count() / timed.frames, Rounds, timed.frames / Rounds);
   return 0;

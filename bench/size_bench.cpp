@@ -11,7 +11,6 @@
 //   cmake --preset default && cmake --build --preset default -j8 && build/bench/size_bench
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_run.h"
+#include "support/system/pseudo_terminal.h"
 
 namespace {
 
@@ -65,19 +65,13 @@ int ShellStatus(int status) {
 }
 
 RunFigures RunOnce(const std::string& program, Size size, const char* term) {
-  winsize window{};
-  window.ws_col = static_cast<unsigned short>(size.width);
-  window.ws_row = static_cast<unsigned short>(size.height);
-  int master = -1;
+  brindlex::testing::PseudoTerminal pty(size.width, size.height);
+  brindlex::testing::StartOptions options;
+  options.environment = {std::string("TERM=") + term, "LC_ALL=C.UTF-8"};
   const Clock::time_point start = Clock::now();
-  const pid_t child = forkpty(&master, nullptr, nullptr, &window);
-  if (child < 0) Fail("forkpty failed");
-  if (child == 0) {
-    setenv("TERM", term, 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = brindlex::testing::StartOnTerminal(pty, {program}, options);
+  if (child < 0) Fail("cannot start " + program);
+  const int master = pty.Master();
   RunFigures figures;
   std::string received;
   bool breakSent = false;
@@ -113,7 +107,6 @@ RunFigures RunOnce(const std::string& program, Size size, const char* term) {
   if (!figures.prompted) {
     figures.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
-  close(master);
   figures.peakKiB = static_cast<double>(usage.ru_maxrss);
   figures.status = ShellStatus(status);
   return figures;

@@ -56,8 +56,8 @@ void CheckInvariants(const ConsoleScreen& screen, const testing::PaperScreen& pa
   }
 }
 
-void ShowFrame(Renderer& renderer, testing::TerminalEmulator& terminal,
-               const ConsoleScreen& screen, GlyphSet glyphs) {
+void ShowFrame(Renderer& renderer, testing::TerminalEmulator& terminal, const ConsoleScreen& screen,
+               GlyphSet glyphs) {
   const std::string frame = renderer.Frame(screen);
   for (const char byte : frame) {
     const auto code = static_cast<unsigned char>(byte);

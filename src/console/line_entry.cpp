@@ -34,7 +34,9 @@ bool IsErase(KeyCode key) {
 
 }  // namespace
 
-const Text& EntryLine() { return consoleSession.entryLine; }
+const Text& EntryLine() {
+  return consoleSession.entryLine;
+}
 
 void EditLine() {
   consoleSession.entryLine.clear();

@@ -7,7 +7,10 @@
 namespace brindlex {
 namespace {
 
-// The scan codes of a special key in the four BIOS columns; 0 where the BIOS has none.
+// Where the BIOS has no code for a key with a modifier.
+constexpr std::uint8_t NoScan = 0;
+
+// The scan codes of a special key in the four BIOS columns; NoScan where the BIOS has none.
 struct SpecialScans {
   std::uint8_t plain;
   std::uint8_t shift;
@@ -41,7 +44,7 @@ constexpr std::array<SpecialScans, 23> SpecialTable = {{
     {scan::Ins, scan::Ins, scan::CtrlIns, scan::AltIns},
     {scan::Del, scan::Del, scan::CtrlDel, scan::AltDel},
     // Keypad 5: Alt with a keypad key composes a code, it gives no key.
-    {scan::Keypad5, scan::Keypad5, scan::CtrlKeypad5, 0},
+    {scan::Keypad5, scan::Keypad5, scan::CtrlKeypad5, NoScan},
 }};
 
 // The keys of the US layout that type a printable character: the character alone, with Shift,
@@ -185,7 +188,7 @@ std::optional<KeyCode> SpecialKeyCode(SpecialKey key, Modifiers modifiers) {
   } else if (modifiers.shift) {
     scan = scans.shift;
   }
-  if (scan == 0) return std::nullopt;
+  if (scan == NoScan) return std::nullopt;
   return KeyCode{0, scan};
 }
 

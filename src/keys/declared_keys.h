@@ -1,7 +1,7 @@
 #pragma once
-// Keys that the terminal's terminfo description declares, read into the decoder's DeclaredKeys: a terminal never
-// met before gets its keys read as long as it describes itself. The built-in tables stay the
-// first source (they know the modifiers, and some descriptions are wrong), so the decoder
+// Keys that the terminal's terminfo description declares, read into the decoder's DeclaredKeys: a
+// terminal never met before gets its keys read as long as it describes itself. The built-in tables
+// stay the first source (they know the modifiers, and some descriptions are wrong), so the decoder
 // consults these only for a sequence that the tables name no key.
 
 #include <array>

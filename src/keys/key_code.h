@@ -23,7 +23,9 @@ struct KeyEvent {
 };
 
 // The two ways to make one, for the decoder, the record translation and the tests alike.
-constexpr KeyEvent KeyPress(KeyCode key) { return KeyEvent{KeyEvent::Kind::Key, key}; }
+constexpr KeyEvent KeyPress(KeyCode key) {
+  return KeyEvent{KeyEvent::Kind::Key, key};
+}
 constexpr KeyEvent KeyPress(std::uint8_t character, std::uint8_t scan) {
   return KeyPress(KeyCode{character, scan});
 }

@@ -111,6 +111,9 @@ struct TildeKey {
   bool shift = false;
 };
 
+// The numbers: 1 and 7 Home (7 is rxvt's), 2 Insert, 3 Delete, 4 and 8 End (8 is rxvt's), 5 PgUp,
+// 6 PgDn; 11..15 F1..F5 (11..14 are rxvt's F1..F4), 17..21 F6..F10, 23 F11, 24 F12 (the gaps are
+// the VT220's); 25, 26, 28, 29, 31..34 Shift+F3..Shift+F10 (the VT220's F13..F20).
 std::optional<TildeKey> TildeKeyOf(int number) {
   switch (number) {
     case 1:
@@ -287,7 +290,7 @@ std::optional<KeyEvent> CsiKeyEvent(std::string_view body, std::uint8_t final, b
       std::optional<Modifiers> modifiers = LetterKeyModifiers(*parameters);
       if (!modifiers) return std::nullopt;
       modifiers->shift = true;
-      return ModifiedCharacterEvent(9, WithAlt(*modifiers, alt));
+      return ModifiedCharacterEvent(TabCharacter, WithAlt(*modifiers, alt));
     }
     case 'u':
       return CsiUEvent(*parameters, alt);

@@ -9,13 +9,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/pane/pane_steps.h"
 #include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/process_figures.h"
 
 namespace brindlex::testing {
 namespace {
@@ -45,6 +48,21 @@ struct ScratchFile {
     return contents;
   }
 };
+
+// What the process has read (the bytes its reads returned) and the write calls it has made so
+// far, from /proc/<pid>/io.
+struct Traffic {
+  std::uint64_t bytesRead = 0;
+  std::uint64_t writeCalls = 0;
+};
+
+std::optional<Traffic> TrafficOf(pid_t pid) {
+  const std::optional<std::uint64_t> bytesRead =
+      ProcField("/proc/" + std::to_string(pid) + "/io", "rchar:");
+  const std::optional<WriteCounts> writes = ReadWriteCounts(pid);
+  if (!bytesRead || !writes) return std::nullopt;
+  return Traffic{*bytesRead, writes->calls};
+}
 
 // Starts `brindlex-calc -` with the three descriptors as its standard streams and SIGPIPE
 // ignored or at its default action, whatever the test runner has. The pipes are made with
@@ -134,7 +152,7 @@ TEST(BatchStreamsTest, WarningsAreWrittenInPiecesAndAllAtTheEnd) {
 
   // Waiting for its first line, it has read and written nothing but its own start.
   ASSERT_TRUE(AwaitAsleep(child));
-  const std::optional<ProcessIo> atStart = IoOf(child);
+  const std::optional<Traffic> atStart = TrafficOf(child);
   ASSERT_TRUE(atStart);
   std::string lines;
   for (long number = 0; number < Lines; ++number) lines += Line;
@@ -144,16 +162,16 @@ TEST(BatchStreamsTest, WarningsAreWrittenInPiecesAndAllAtTheEnd) {
     at += static_cast<std::size_t>(count);
   }
   // All taken in, and waiting for more.
-  std::optional<ProcessIo> done;
+  std::optional<Traffic> done;
   for (int look = 0; look < 1000; ++look) {
     ASSERT_TRUE(AwaitAsleep(child));
-    done = IoOf(child);
+    done = TrafficOf(child);
     ASSERT_TRUE(done);
-    if (done->bytesRead - atStart->bytesRead >= static_cast<long>(lines.size())) break;
+    if (done->bytesRead - atStart->bytesRead >= lines.size()) break;
     usleep(2000);
   }
-  ASSERT_GE(done->bytesRead - atStart->bytesRead, static_cast<long>(lines.size()));
-  EXPECT_LE((done->writeCalls - atStart->writeCalls) * 100, Lines)
+  ASSERT_GE(done->bytesRead - atStart->bytesRead, lines.size());
+  EXPECT_LE((done->writeCalls - atStart->writeCalls) * 100, static_cast<std::uint64_t>(Lines))
       << done->writeCalls - atStart->writeCalls << " writes for " << Lines << " warnings";
 
   close(input[1]);

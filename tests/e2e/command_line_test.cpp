@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/run_process.h"
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 namespace {
@@ -221,12 +223,12 @@ std::string TrimmedBlanks(const std::string& text) {
 DialogueOutcome DialogueFor(const std::string& width, const std::string& height) {
   const OracleRun run = RunDialogueOn(width + "\r" + height + "\r");
   const std::vector<std::string> rows = PaneViewOf(run.screen).rows;
-  const std::string resultStart = " Resize image to width";
+  const std::string resultStart{ResultStart};
   const std::string heightStart = ", height";
   DialogueOutcome outcome;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const std::string& row = rows[index];
-    if (row == " WARNING! - your waterfall exeeds 13.7s") outcome.warning = true;
+    if (row == VisibleText(WarningText)) outcome.warning = true;
     if (row.rfind(resultStart, 0) != 0) continue;
     const std::size_t comma = row.find(heightStart);
     if (comma == std::string::npos) {
@@ -254,13 +256,17 @@ const std::vector<std::pair<std::string, std::string>> EntryTable = {
     {"1E4931", "1"}, {"1E4932", "1"},  {"1E9999", "1"},    {"1", "1E9999"},
 };
 
-// One entry pair, the dialogue's outcome against the command line's.
+// One entry pair, the dialogue's outcome against the command line's. A batch has one status for
+// all its lines, checked once by its caller: then `status` is nothing.
 void ExpectSameAsDialogue(const std::string& width, const std::string& height,
-                          const DialogueOutcome& dialogue, int status, const std::string& output,
-                          const std::string& errors, const std::string& where) {
+                          const DialogueOutcome& dialogue, std::optional<int> status,
+                          const std::string& output, const std::string& errors,
+                          const std::string& where) {
   const std::string entries = where + "entries '" + width + "' and '" + height + "'";
   if (dialogue.errorNumber != 0) {
-    EXPECT_EQ(status, 1) << entries;
+    if (status) {
+      EXPECT_EQ(*status, 1) << entries;
+    }
     EXPECT_EQ(output, "") << entries;
     EXPECT_NE(errors.find(": error " + std::to_string(dialogue.errorNumber) + " ("),
               std::string::npos)
@@ -268,7 +274,9 @@ void ExpectSameAsDialogue(const std::string& width, const std::string& height,
     return;
   }
   ASSERT_FALSE(dialogue.result.empty()) << entries << ": no result row in the dialogue";
-  EXPECT_EQ(status, 0) << entries;
+  if (status) {
+    EXPECT_EQ(*status, 0) << entries;
+  }
   EXPECT_EQ(output, dialogue.result + "\n") << entries;
   EXPECT_EQ(errors.find("warning") != std::string::npos, dialogue.warning)
       << entries << ": " << errors;
@@ -314,7 +322,7 @@ TEST(CommandLineTest, BatchGivesTheDialoguesResults) {
     std::string output;
     if (dialogue.errorNumber == 0 && nextOutput < outputs.size()) output = outputs[nextOutput++];
     anyFault = anyFault || dialogue.errorNumber != 0;
-    ExpectSameAsDialogue(width, height, dialogue, dialogue.errorNumber != 0 ? 1 : 0, output, errors,
+    ExpectSameAsDialogue(width, height, dialogue, std::nullopt, output, errors,
                          "batch line " + std::to_string(index + 1) + ", ");
   }
   EXPECT_EQ(nextOutput, outputs.size()) << "more result lines than good entries";

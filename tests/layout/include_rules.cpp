@@ -139,15 +139,20 @@ const std::vector<Layer>& Layers() {
       {"src/dialogue", "dialogue/", {"src/console", "src/numeric"}},
       {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows"}},
       // The test support: models beside the pure layers, doubles of the console services
-      // under the dialogue, and a harness that sees the program only from outside.
+      // under the dialogue, the host's pseudo-terminals and process figures, and a harness
+      // that sees the program only from outside.
       {.folder = "tests/support/reference",
        .prefix = "support/reference/",
        .uses = {"src/numeric", "src/text", "src/screen"},
        .passesOn = false},
       {"tests/support/doubles", "support/doubles/", {"tests/support/reference", "src/dialogue"}},
+      {.folder = "tests/support/system",
+       .prefix = "support/system/",
+       .uses = {},
+       .systemHeaders = true},
       {.folder = "tests/support/pane",
        .prefix = "support/pane/",
-       .uses = {"tests/support/reference"},
+       .uses = {"tests/support/reference", "tests/support/system"},
        .systemHeaders = true},
   };
   return layers;

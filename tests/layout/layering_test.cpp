@@ -91,7 +91,7 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       // Includes are rooted at src/: nothing there reaches the tests.
       {"src/console", "#include \"support/doubles/scripted_terminal.h\"", false},
       {"src/numeric", "#include \"extended.h\"", false},
-      // The test support's three layers.
+      // The test support's four layers.
       {"tests/support/reference", "#include \"screen/screen.h\"", true},
       {"tests/support/reference", "#include \"console/output.h\"", false},
       {"tests/support/doubles", "#include \"dialogue/dialogue.h\"", true},
@@ -103,6 +103,13 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"tests/support/pane", "#include \"screen/screen.h\"", false},
       {"tests/support/doubles", "#include \"screen/screen.h\"", true},
       {"tests/support/pane", "#include \"support/doubles/dialogue_oracle.h\"", false},
+      {"tests/support/pane", "#include \"support/system/process_figures.h\"", true},
+      {"tests/support/system", "#include <pty.h>", true},
+      {"tests/support/system", "#include \"support/pane/tmux_session.h\"", false},
+      {"tests/support/system", "#include \"support/reference/calculator_screens.h\"", false},
+      {"tests/support/system", "#include \"console/console.h\"", false},
+      {"tests/support/reference", "#include \"support/system/pseudo_terminal.h\"", false},
+      {"tests/support/doubles", "#include \"support/system/pseudo_terminal.h\"", false},
   };
   for (const Case& c : cases) {
     const std::vector<Include> includes = IncludesOf(c.line);

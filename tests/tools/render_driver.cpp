@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "text/cp437.h"
 #include "posix/posix_terminal.h"
 #include "screen/screen.h"
+#include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace {

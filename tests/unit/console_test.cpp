@@ -1,7 +1,5 @@
 // The console's output operations with their check points, and the run-time error report.
 
-#include "console/output.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +7,10 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/output.h"
 #include "console/session.h"
-#include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {
@@ -67,9 +66,9 @@ TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
 }
 
 TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {
-  for (const Single x : {std::numeric_limits<Single>::infinity(),
-                         -std::numeric_limits<Single>::infinity(),
-                         std::numeric_limits<Single>::quiet_NaN()}) {
+  for (const Single x :
+       {std::numeric_limits<Single>::infinity(), -std::numeric_limits<Single>::infinity(),
+        std::numeric_limits<Single>::quiet_NaN()}) {
     SetUp();
     WriteText("x");
     EXPECT_EQ(Ending([x] { WriteNumber(x, 460); }), 0);
@@ -103,7 +102,8 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
   const Case cases[] = {
       {"WriteText", [] { WriteText("hello"); }},
       {"WriteNumber", [] { WriteNumber(145, 460); }},
-      {"WriteNumber with a fault pending", [] {
+      {"WriteNumber with a fault pending",
+       [] {
          RecordFault(DivisionByZeroError);
          WriteNumber(145, 460);
        }},

@@ -161,14 +161,17 @@ TEST(KeyDecoderTest, StKeys) {
       {"\x1b[E\x1b[Z\x1b[1;2P\x1b[1;5P", {Special(76), Special(15), Special(84), Special(94)}},
       {"\x1b\x1b[4h", {Special(162)}},  // with one more ESC: Alt, as elsewhere
       // the same finals with other parameters are no keys
-      {"a\x1b[3h\x1b[4;5h\x1b[?4h\x1b[2L\x1b[1K\x1b[3J\x1b[2Mb", {KeyPress('a', 30), KeyPress('b', 48)}},
+      {"a\x1b[3h\x1b[4;5h\x1b[?4h\x1b[2L\x1b[1K\x1b[3J\x1b[2Mb",
+       {KeyPress('a', 30), KeyPress('b', 48)}},
   });
 }
 
 TEST(KeyDecoderTest, KeysWithCharacters) {
   ExpectDecodes({
       // printable ASCII with its US-layout key
-      {"aZ1!?", {KeyPress('a', 30), KeyPress('Z', 44), KeyPress('1', 2), KeyPress('!', 2), KeyPress('?', 53)}},
+      {"aZ1!?",
+       {KeyPress('a', 30), KeyPress('Z', 44), KeyPress('1', 2), KeyPress('!', 2),
+        KeyPress('?', 53)}},
       {" ~\\[", {KeyPress(' ', 57), KeyPress('~', 41), KeyPress('\\', 43), KeyPress('[', 26)}},
       // control bytes
       {std::string("\0", 1), {KeyPress(0, 3)}},
@@ -178,8 +181,10 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
       {"\x1d\x1e\x1f", {KeyPress(29, 27), KeyPress(30, 7), KeyPress(31, 12)}},
       // Shift+Tab, and the numeric keypad in application mode
       {"\x1b[Z", {Special(15)}},
-      {"\x1bOp\x1bOy\x1bOn\x1bOk", {KeyPress('0', 82), KeyPress('9', 73), KeyPress('.', 83), KeyPress('+', 78)}},
-      {"\x1bOM\x1bOX\x1bOj\x1bOo", {KeyPress(13, 28), KeyPress('=', 13), KeyPress('*', 55), KeyPress('/', 53)}},
+      {"\x1bOp\x1bOy\x1bOn\x1bOk",
+       {KeyPress('0', 82), KeyPress('9', 73), KeyPress('.', 83), KeyPress('+', 78)}},
+      {"\x1bOM\x1bOX\x1bOj\x1bOo",
+       {KeyPress(13, 28), KeyPress('=', 13), KeyPress('*', 55), KeyPress('/', 53)}},
       // CSI-u and modifyOtherKeys: a character with modifiers
       {"\x1b[97;5u\x1b[27;5;97~", {KeyPress(1, 30), KeyPress(1, 30)}},
       {"\x1b[97;3u\x1b[97;2u\x1b[27;2;33~", {Special(30), KeyPress('A', 30), KeyPress('!', 2)}},
@@ -292,7 +297,7 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
        {KeyPress('a', 30), KeyPress('b', 48)}},  // stray continuation byte
       {"\xc3"
        "a",
-       {KeyPress('a', 30)}},                      // lead byte cut short
+       {KeyPress('a', 30)}},                 // lead byte cut short
       {"\xc3", {}},                          // cut short at the end
       {"\xc0\xaf\xe0\x80\xaf", {}},          // overlong forms of '/'
       {"\xe0\x83\xa9\xf0\x80\x83\xa9", {}},  // overlong forms of 'é'
@@ -302,7 +307,7 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
       {"a\x9b\x8f"
        "b",
        {KeyPress('a', 30), KeyPress('b', 48)}},  // 8-bit CSI and SS3 are no keys
-      {"\xc2\x9b", {}},                // U+009B is a C1 control, no character typed
+      {"\xc2\x9b", {}},                          // U+009B is a C1 control, no character typed
   });
 }
 
@@ -317,7 +322,7 @@ TEST(KeyDecoderTest, CtrlBackslashIsABreakInItsPlace) {
        "a",
        {BreakEvent, KeyPress('a', 30)}},                 // inside a sequence
       {"\x1b]x\x1cy", {BreakEvent, KeyPress('y', 21)}},  // inside a control string
-      {"\xc3\x1c", {BreakEvent}},                   // inside a UTF-8 character
+      {"\xc3\x1c", {BreakEvent}},                        // inside a UTF-8 character
   });
 }
 
@@ -330,12 +335,12 @@ TEST(KeyDecoderTest, EraseCharacterIsBackspace) {
   const std::vector<EraseCase> cases = {
       {8, "\x08\x7f", {KeyPress(8, 14), KeyPress(8, 14)}},
       {0x17, "\x17", {KeyPress(8, 14)}},            // stty erase ^W
-      {0x17, "\x1b\x17", {Special(14)}},       // Alt+Backspace
+      {0x17, "\x1b\x17", {Special(14)}},            // Alt+Backspace
       {0, std::string("\0", 1), {KeyPress(0, 3)}},  // 0 disables the erase character
       {13, "\r", {KeyPress(13, 28)}},               // Enter stays Enter
       {9, "\t", {KeyPress(9, 15)}},                 // and Tab stays Tab
-      {27, "\x1b[A", {Special(72)}},           // ESC still begins sequences
-      {28, "\x1c", {BreakEvent}},                 // and the break stays a break
+      {27, "\x1b[A", {Special(72)}},                // ESC still begins sequences
+      {28, "\x1c", {BreakEvent}},                   // and the break stays a break
       {'x', "x", {KeyPress('x', 45)}},              // a printable character is no erase key
   };
   for (const EraseCase& c : cases) {
@@ -369,7 +374,8 @@ TEST(KeyDecoderTest, DeclareKeysKeepsOnlyStringsThatAddAKey) {
   std::string kept;
   for (const DeclaredKey& key : declared) {
     kept += Hex(key.sequence) + "= " + Show({KeyPress(key.key.character, key.key.scan)}) + " alt " +
-            (key.withAlt ? Show({KeyPress(key.withAlt->character, key.withAlt->scan)}) : "none") + "\n";
+            (key.withAlt ? Show({KeyPress(key.withAlt->character, key.withAlt->scan)}) : "none") +
+            "\n";
   }
   EXPECT_EQ(kept,
             "1b 5b 39 39 7a = [0/59] alt [0/104]\n"
@@ -449,7 +455,10 @@ TEST(KeyDecoderTest, KeyAfterEscIsAltOnlyWithinTheTimeout) {
        Timeout,
        {Special(26), KeyPress('1', 2), KeyPress(';', 39), KeyPress('5', 6), KeyPress('C', 46)}},
       {"\x1b[1;", "5C", Timeout - 1, {Special(116)}},
-      {"\x1b[1;", "5C", Timeout, {KeyPress('5', 6), KeyPress('C', 46)}},  // a partial CSI is dropped
+      {"\x1b[1;",
+       "5C",
+       Timeout,
+       {KeyPress('5', 6), KeyPress('C', 46)}},  // a partial CSI is dropped
       {"\x1b\x1b", "[A", 5, {Special(152)}},
       {"\xc3", "\xa9", 5, {KeyPress(130, 0)}},
       {"\xc3", "\xa9", Timeout, {}},

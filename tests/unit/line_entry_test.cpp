@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/output.h"
-#include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {
@@ -88,7 +88,8 @@ TEST_F(LineEntry, ErasingCrossesRowBoundaries) {
   };
   const Case cases[] = {
       {"backspace", std::string(60, '\x7f')},
-      {"left arrow", [] {
+      {"left arrow",
+       [] {
          std::string keys;
          for (int i = 0; i < 60; ++i) keys += "\x1b[D";
          return keys;
@@ -113,7 +114,9 @@ TEST_F(LineEntry, ErasingCrossesRowBoundaries) {
 
 TEST_F(LineEntry, KeysWithoutACharacterAppendABlankCode) {
   EXPECT_EQ(Prompted("12\x1b[C3\r"), 12.0f);
-  EXPECT_EQ(EntryLine(), std::string("12\0" "3", 4));
+  EXPECT_EQ(EntryLine(), std::string("12\0"
+                                     "3",
+                                     4));
   EXPECT_EQ(Row(1).substr(24, 4), "12 3");
 }
 

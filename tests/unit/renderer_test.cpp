@@ -314,7 +314,8 @@ TEST(Renderer, PositionsAbsolutelyAfterTheLastColumn) {
 }
 
 // The cheaper of two ways wins: unchanged cells between changes are sent again when that is
-// shorter than moving over them, and after the screen is blanked one erase beats blanking row by row.
+// shorter than moving over them, and after the screen is blanked one erase beats blanking row by
+// row.
 TEST(Renderer, ChoosesTheShorterWay) {
   Rig rig(80, 25);
   ConsoleScreen screen = ScreenWithText(80, 25, "abcdef");

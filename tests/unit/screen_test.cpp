@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/reference/paper_screen.h"
 #include "support/doubles/screen_text.h"
+#include "support/reference/paper_screen.h"
 
 namespace brindlex::testing {
 namespace {

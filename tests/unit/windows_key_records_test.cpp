@@ -108,7 +108,6 @@ void PrintTo(const RecordCase& key, std::ostream* out) {
   *out << key.name;
 }
 
-
 class RecordTest : public ::testing::TestWithParam<RecordCase> {};
 
 // Records that only the console has: releases, modifiers on their own, Ctrl+Break, AltGr,
@@ -139,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShiftF10", Down(VkF1 + 9, 0, Shift), KeyPress(0, 93)},
         RecordCase{"RightCtrlCounts", Down(VkUp, 0, RightCtrlPressed), KeyPress(0, 141)},
         RecordCase{"RightAltCounts", Down(VkF12, 0, RightAltPressed), KeyPress(0, 140)},
-        RecordCase{"AltWinsOverCtrlAndShift", Down(VkHome, 0, Alt | Ctrl | Shift), KeyPress(0, 151)},
+        RecordCase{"AltWinsOverCtrlAndShift", Down(VkHome, 0, Alt | Ctrl | Shift),
+                   KeyPress(0, 151)},
         RecordCase{"KeypadFiveWithoutNumLock", Down(VkClear, 0), KeyPress(0, 76)},
         RecordCase{"EnhancedFlagChangesNothing", Down(VkDelete, 0, EnhancedKey), KeyPress(0, 83)},
         RecordCase{"KeypadDigitWithNumLock", Down(0x67, u'7', NumLockOn), KeyPress('7', 8)},

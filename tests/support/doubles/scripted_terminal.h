@@ -34,7 +34,10 @@ class ScriptedTerminal : public Terminal {
   void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
 
   // A break request (SIGINT) that arrives during the next wait.
-  void InterruptLater() { later_.push_back(std::string()); interruptAt_.push_back(later_.size()); }
+  void InterruptLater() {
+    later_.push_back(std::string());
+    interruptAt_.push_back(later_.size());
+  }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }

@@ -29,7 +29,8 @@ void PaperScreen::Place(const Text& text) {
       scrolls_ += static_cast<std::uint64_t>(cursorLine_ - (top_ + height_ - 1));
       top_ = cursorLine_ - height_ + 1;
     }
-    Line(cursorLine_)[static_cast<std::size_t>(column_ - 1)] = {static_cast<std::uint8_t>(character)};
+    Line(cursorLine_)[static_cast<std::size_t>(column_ - 1)] = {
+        static_cast<std::uint8_t>(character)};
     if (++column_ > width_) {
       column_ = 1;
       ++cursorLine_;

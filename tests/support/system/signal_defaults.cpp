@@ -1,4 +1,4 @@
-#include "support/pane/signal_defaults.h"
+#include "support/system/signal_defaults.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
