@@ -25,7 +25,7 @@ class CommandOutput {
   // ignored): the results are lost from there on, and the caller stops.
   bool ResultsLost() const { return resultsLost_; }
 
-  // Writes out all that is held, the messages first.
+  // Writes out all that is held, in the order told above.
   void Flush();
 
   // The end of one line of work: written out at once where a person is watching.
