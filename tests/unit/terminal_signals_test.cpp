@@ -44,6 +44,7 @@ std::vector<int> CatchableSignals() {
   }
   return signals;
 }
+
 const std::string Leave = "<leave>";
 
 // What the process has that a take-over changes: dispositions, alternate stack, descriptors.
