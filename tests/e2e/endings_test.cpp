@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalEn
 // Signals that the program was started with ignored (here by the shell's trap, as nohup does
 // for SIGHUP, and as some callers do for SIGPIPE) stay ignored, in the entry and at the
 // question: the program goes on as if none had come.
-TEST(SignalEndingTest, SignalsIgnoredAtTheStartStayIgnored) {
+TEST(IgnoredSignalTest, StaysIgnoredInTheEntryAndAtTheQuestion) {
   const int ignored[] = {SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGTERM};
   TmuxSession session({"sh", "-c", "trap '' HUP PIPE ALRM USR1 TERM; exec \"$0\"", Calculator});
   Reach(session, Where::Entry);
