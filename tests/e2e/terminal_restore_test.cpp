@@ -94,7 +94,8 @@ TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
   EXPECT_TRUE(session.WaitForText(ResultRow)) << session.Screen();
 }
 
-// A resize (read once, never followed) and a continue without a stop change nothing.
+// A SIGWINCH without a change of size (the size is read once and kept; the screen is only
+// repainted) and a continue without a stop change nothing that is shown.
 TEST(HarmlessSignalTest, ProgramGoesOnAsBefore) {
   TmuxSession session({RenderDriver, "{folder}", "14", "2"});
   const ExpectedScreen first = ReadDriverScreen(session, 1);
