@@ -1,11 +1,11 @@
 // Named corners of Extended, each with the reason it matters. They hold on every platform (the
 // comparison with the hardware is in extended_differential_test.cpp).
 
+#include "numeric/bit_copy.h"
 #include "numeric/extended.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -16,10 +16,10 @@ Extended X(std::uint16_t signExp, std::uint64_t sig) {
   return Extended::FromBits(signExp, sig);
 }
 Single S(std::uint32_t bits) {
-  return std::bit_cast<Single>(bits);
+  return BitCopy<Single>(bits);
 }
 std::uint32_t Bits(Single x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return BitCopy<std::uint32_t>(x);
 }
 
 const Extended PlusZero = X(0x0000, 0);

@@ -2,10 +2,10 @@
 // and a faulting step stores nothing while the later steps run on the values then held.
 
 #include "dialogue/resize.h"
+#include "numeric/bit_copy.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -16,10 +16,10 @@ namespace brindlex {
 namespace {
 
 Single S(std::uint32_t bits) {
-  return std::bit_cast<Single>(bits);
+  return BitCopy<Single>(bits);
 }
 std::uint32_t Bits(Single x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return BitCopy<std::uint32_t>(x);
 }
 
 // The six values; compared bit for bit, so that -0 and +0 differ.
