@@ -1,8 +1,11 @@
 #pragma once
-// The one place that picks the system edge: the console of Windows, the terminal elsewhere.
-// Both open the same way and serve the same narrow interface (console/terminal.h).
+// The one place that picks the system edge: the page in a browser, the console of Windows, the
+// terminal elsewhere. They open the same way and serve the same narrow interface
+// (console/terminal.h).
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+#include "web/web_terminal.h"
+#elif defined(_WIN32)
 #include "windows/windows_terminal.h"
 #else
 #include "posix/posix_terminal.h"
@@ -10,7 +13,9 @@
 
 namespace brindlex {
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+using HostTerminal = WebTerminal;
+#elif defined(_WIN32)
 using HostTerminal = WindowsTerminal;
 #else
 using HostTerminal = PosixTerminal;

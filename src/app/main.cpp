@@ -4,14 +4,21 @@
 #include <cstdio>
 #include <string>
 
+#ifdef BRINDLEX_COMMAND_LINE
 #include "app/command_line.h"
+#endif
 #include "app/host_terminal.h"
 #include "console/console.h"
 #include "dialogue/dialogue.h"
 
 int main(int argc, char** argv) {
+#ifdef BRINDLEX_COMMAND_LINE
   // Any argument asks for the command line for scripts, which needs no terminal.
   if (argc > 1) return brindlex::RunCommandLine(argc, argv);
+#else
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+#endif
 
   std::string failure;
   const auto terminal = brindlex::HostTerminal::Open(failure);

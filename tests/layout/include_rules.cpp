@@ -124,7 +124,7 @@ bool IsStandardHeader(std::string_view name) {
 
 const std::vector<Layer>& Layers() {
   // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix
-  // (and a Windows edge beside it) -> console.
+  // (and a Windows and a web edge beside it) -> console.
   static const std::vector<Layer> layers = {
       {"src/numeric", "numeric/", {}},
       {"src/text", "text/", {}},
@@ -132,13 +132,18 @@ const std::vector<Layer>& Layers() {
       {"src/keys", "keys/", {"src/text"}},
       {"src/console", "console/", {"src/numeric", "src/screen", "src/keys", "src/text"}},
       {.folder = "src/posix", .prefix = "posix/", .uses = {"src/console"}, .systemHeaders = true},
+      {.folder = "src/web",
+       .prefix = "web/",
+       .uses = {"src/console"},
+       .systemHeaders = true,
+       .optional = true},
       {.folder = "src/windows",
        .prefix = "windows/",
        .uses = {"src/console"},
        .systemHeaders = true,
        .optional = true},
       {"src/dialogue", "dialogue/", {"src/console", "src/numeric"}},
-      {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows"}},
+      {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows", "src/web"}},
       // The test support: models beside the pure layers, doubles of the console services
       // under the dialogue, and a harness that sees the program only from outside.
       {.folder = "tests/support/reference",

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <version>
 
 #include "numeric/bit_copy.h"
 
@@ -185,7 +187,15 @@ Single GoldenSample::AnyFiniteSingle() {
       // values whose 7-digit rounding is closest to a tie or a carry.
       const Text decimal = DecimalStringNearSingle();
       Single value = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
       std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+#else
+      // A standard library without the floating-point from_chars (WebAssembly's): strtof, which
+      // rounds correctly as well; beyond the range from_chars leaves the value as it was (0)
+      // where strtof gives an infinity. The golden digests show that both give the same sample.
+      value = std::strtof(decimal.c_str(), nullptr);
+      if (std::isinf(value)) value = 0;
+#endif
       const auto bits = BitCopy<std::uint32_t>(value);
       const auto neighbour = bits + static_cast<std::uint32_t>(Below(3)) - 1;
       const bool finite = bits != 0 && neighbour < 0x7f800000u;
