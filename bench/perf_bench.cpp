@@ -18,9 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "bench/bench_run.h"
@@ -182,11 +185,13 @@ RunFigures Run(const std::string& path, const RunOptions& options) {
 
   TypeCycle(session);
   figures.screenFault = ScreenFault(session.Screen());
-  const WriteCounts written = ReadWriteCounts(session.Pid());
-  figures.bytesWritten = static_cast<double>(written.bytes);
-  figures.writeCalls = static_cast<double>(written.calls);
+  const std::optional<WriteCounts> written = ReadWriteCounts(session.Pid());
+  const std::optional<std::uint64_t> peak = PeakResidentKiB(session.Pid());
+  if (!written || !peak) Fail(session, "the kernel's figures of the program");
+  figures.bytesWritten = static_cast<double>(written->bytes);
+  figures.writeCalls = static_cast<double>(written->calls);
   figures.bytesArrived = static_cast<double>(session.BytesReceived());
-  figures.peakKiB = static_cast<double>(PeakResidentKiB(session.Pid()));
+  figures.peakKiB = static_cast<double>(*peak);
   MeasureWait(session, options.waitMilliseconds, figures.answerCpu, figures.answerWakeups,
               figures.idleBytes);
 

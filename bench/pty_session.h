@@ -3,9 +3,7 @@
 // kernel's accounts of it under /proc: processor time and wake-ups, write calls and bytes
 // written, peak resident memory.
 
-#include <dirent.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -13,17 +11,15 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bench/cycle_screen.h"
 #include "bench/screen_mirror.h"
+#include "support/system/process_figures.h"
+#include "support/system/pseudo_terminal.h"
 
 namespace brindlex::bench {
 
@@ -36,21 +32,14 @@ class PtySession {
   // that is its controlling terminal; with `ignoreHangUp`, with SIGHUP ignored as under nohup.
   explicit PtySession(const std::string& path, bool ignoreHangUp = false,
                       const std::string& term = "xterm-256color")
-      : screen_(ScreenWidth, ScreenHeight) {
-    winsize size{};
-    size.ws_row = ScreenHeight;
-    size.ws_col = ScreenWidth;
+      : pty_(ScreenWidth, ScreenHeight), screen_(ScreenWidth, ScreenHeight) {
+    testing::StartOptions options;
+    options.environment = {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+    options.hangUpIgnored = ignoreHangUp;
     started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
-      setenv("TERM", term.c_str(), 1);
-      setenv("LANG", "C.UTF-8", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      if (ignoreHangUp) signal(SIGHUP, SIG_IGN);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_ = testing::StartOnTerminal(pty_, {path}, options);
+    if (pid_ < 0) throw std::runtime_error("cannot start " + path + " on a pseudo-terminal");
+    master_ = pty_.Master();
   }
 
   PtySession(const PtySession&) = delete;
@@ -68,7 +57,6 @@ class PtySession {
         waitpid(pid_, nullptr, 0);
       }
     }
-    if (master_ >= 0) close(master_);
   }
 
   pid_t Pid() const { return pid_; }
@@ -89,7 +77,7 @@ class PtySession {
   // The terminal goes away: the master side is closed, and the kernel hangs up the program's
   // terminal.
   void CloseTerminal() {
-    close(master_);
+    pty_.CloseMaster();
     master_ = -1;
   }
 
@@ -157,6 +145,7 @@ class PtySession {
     return reaped_;
   }
 
+  testing::PseudoTerminal pty_;
   int master_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
@@ -168,76 +157,11 @@ class PtySession {
   ScreenMirror screen_;
 };
 
-// ---------------------------------------------------------------------------------------------
 // The kernel's accounts of a process.
-
-// The numbers of one line of a /proc file after `label`, e.g. "wchar:".
-inline std::uint64_t ProcField(const std::string& path, std::string_view label) {
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.rfind(label, 0) == 0) return std::stoull(line.substr(label.size()));
-  }
-  throw std::runtime_error("no " + std::string(label) + " in " + path);
-}
-
-inline std::vector<std::string> TaskFolders(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::vector<std::string> folders;
-  if (DIR* folder = opendir(tasks.c_str())) {
-    while (const dirent* entry = readdir(folder)) {
-      if (entry->d_name[0] != '.') folders.push_back(tasks + "/" + entry->d_name);
-    }
-    closedir(folder);
-  }
-  return folders;
-}
-
-struct ProcessorSample {
-  std::uint64_t nanoseconds = 0;  // on a processor, all threads
-  std::uint64_t wakeups = 0;      // times put on a processor, all threads
-};
-
-// From schedstat (nanoseconds) where the kernel keeps it, else from stat (clock ticks) and
-// the context switch counts.
-inline ProcessorSample SampleProcessor(pid_t pid) {
-  ProcessorSample sample;
-  for (const std::string& task : TaskFolders(pid)) {
-    std::ifstream schedstat(task + "/schedstat");
-    std::uint64_t onProcessor = 0, waiting = 0, slices = 0;
-    if (schedstat >> onProcessor >> waiting >> slices) {
-      sample.nanoseconds += onProcessor;
-      sample.wakeups += slices;
-      continue;
-    }
-    std::ifstream stat(task + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    std::uint64_t user = 0, system = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-      if (index == 14) user = std::stoull(field);
-      if (index == 15) system = std::stoull(field);
-    }
-    sample.nanoseconds += (user + system) * 1'000'000'000 / sysconf(_SC_CLK_TCK);
-    sample.wakeups += ProcField(task + "/status", "voluntary_ctxt_switches:") +
-                      ProcField(task + "/status", "nonvoluntary_ctxt_switches:");
-  }
-  return sample;
-}
-
-struct WriteCounts {
-  std::uint64_t bytes = 0;  // passed to write calls, to any file
-  std::uint64_t calls = 0;  // write system calls
-};
-
-inline WriteCounts ReadWriteCounts(pid_t pid) {
-  const std::string io = "/proc/" + std::to_string(pid) + "/io";
-  return {ProcField(io, "wchar:"), ProcField(io, "syscw:")};
-}
-
-inline std::uint64_t PeakResidentKiB(pid_t pid) {
-  return ProcField("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
-}
+using testing::PeakResidentKiB;
+using testing::ProcessorSample;
+using testing::ReadWriteCounts;
+using testing::SampleProcessor;
+using testing::WriteCounts;
 
 }  // namespace brindlex::bench

@@ -33,36 +33,36 @@ void Flush(Renderer& renderer, const ConsoleScreen& screen, Totals& totals) {
 
 void WriteText(ConsoleScreen& screen, const Text& text) {
   FitLine(screen, text.size());
-  PlaceCharacters(screen, text);
+  PlaceText(screen, text);
 }
 
 // The prompt, then one frame per typed key as the line editor waits for the next one.
 void Prompt(ConsoleScreen& screen, std::string_view prompt, const Text& typed, Renderer& renderer,
             Totals& totals) {
-  PlaceCharacters(screen, Text(prompt));
+  PlaceText(screen, Text(prompt));
   screen.cursorVisible = true;
   Flush(renderer, screen, totals);
   for (const char key : typed) {
-    PlaceCharacters(screen, Text(1, key));
+    PlaceText(screen, Text(1, key));
     Flush(renderer, screen, totals);
   }
   screen.cursorVisible = false;
-  EndRow(screen);
+  EndLine(screen);
 }
 
 // The rows of the result screen as the dialogue writes them, a frame at each wait for a key.
 void Cycle(ConsoleScreen& screen, Renderer& renderer, Totals& totals) {
   const std::vector<std::string> rows = testing::ResultOf640By480().rows;
-  BlankScreen(screen);
-  EndRow(screen);
+  ClearScreen(screen);
+  EndLine(screen);
   WriteText(screen, rows[1]);
-  EndRow(screen);
-  EndRow(screen);
+  EndLine(screen);
+  EndLine(screen);
   Prompt(screen, testing::WidthPrompt, "640", renderer, totals);
   Prompt(screen, testing::HeightPrompt, "480", renderer, totals);
   for (std::size_t row = 5; row < rows.size() - 1; ++row) {
     if (!rows[row].empty()) WriteText(screen, rows[row]);
-    EndRow(screen);
+    EndLine(screen);
   }
   Flush(renderer, screen, totals);  // the answer wait
   Flush(renderer, screen, totals);  // and its next pass: nothing changed
@@ -91,7 +91,7 @@ void Report(const char* name, const Totals& totals, std::size_t visible) {
 
 void Figures(EraseColour erase) {
   std::printf("%s:\n", erase == EraseColour::Current ? "with background-colour erase (xterm)"
-                                                     : "without it (GNU screen, tmux, st)");
+                                                     : "without it (GNU screen, tmux)");
   ConsoleScreen screen = MakeScreen(80, 25);
   Renderer renderer(80, 25, GlyphSet::Utf8, erase);
 
@@ -127,7 +127,8 @@ int main() {
   Totals timed;
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < Rounds; ++round) Cycle(screen, renderer, timed);
-  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  const std::chrono::duration<double, std::micro> elapsed =
+      std::chrono::steady_clock::now() - start;
   std::printf("%.2f us per frame (%d cycles of %d frames, model work included)\n",
               elapsed.count() / timed.frames, Rounds, timed.frames / Rounds);
   return 0;

@@ -14,7 +14,6 @@
 
 #include <dirent.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +32,10 @@
 namespace {
 
 using brindlex::bench::ProcessorSample;
+using brindlex::bench::RestartQuestion;
 using brindlex::bench::SampleProcessor;
+using brindlex::bench::VisibleText;
+using brindlex::bench::WidthPrompt;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -44,13 +46,10 @@ struct Options {
 
 // The parent of `pid` and its command name, from /proc.
 bool ReadStat(pid_t pid, pid_t& parent, std::string& name) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t open = text.find('(');
-  const std::size_t close = text.rfind(')');
-  if (open == std::string::npos || close == std::string::npos) return false;
-  name = text.substr(open + 1, close - open - 1);
-  parent = std::atoi(text.c_str() + close + 4);
+  const std::optional<brindlex::testing::ProcessStat> stat = brindlex::testing::ReadStat(pid);
+  if (!stat) return false;
+  parent = stat->parent;
+  name = stat->name;
   return true;
 }
 
@@ -167,6 +166,12 @@ class Terminal {
   std::string text_;
 };
 
+// A prompt as the terminal's text shows it: the console moves the cursor over blanks rather than
+// drawing them, so the leading and trailing blanks are left out.
+std::string DrawnText(std::string_view prompt) {
+  return std::string(VisibleText(prompt).substr(1));
+}
+
 struct RunFigures {
   double startupMs = 0;
   double entryProgramCpu = 0;  // ms of processor per s of waiting
@@ -204,32 +209,27 @@ IdleFigures MeasureIdle(pid_t root, const std::vector<pid_t>& earlierHosts, Term
 }
 
 RunFigures OneRun(const Options& options) {
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  int master = -1;
+  brindlex::testing::PseudoTerminal pty(80, 25);
   const std::vector<pid_t> earlierHosts = ConsoleHosts();
+  brindlex::testing::StartOptions start;
+  start.environment = {"WINEDEBUG=-all"};
   const auto started = Clock::now();
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  const pid_t child = brindlex::testing::StartOnTerminal(pty, {"wine", options.program}, start);
   if (child < 0) {
-    std::perror("forkpty");
+    std::perror("wine on a pseudo-terminal");
     std::exit(1);
   }
-  if (child == 0) {
-    setenv("WINEDEBUG", "-all", 1);
-    execlp("wine", "wine", options.program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const int master = pty.Master();
   Terminal terminal(master);
   RunFigures figures;
-  if (!terminal.WaitFor("Original image width ?", std::chrono::seconds(60))) {
+  if (!terminal.WaitFor(DrawnText(WidthPrompt), std::chrono::seconds(60))) {
     std::fprintf(stderr, "the first prompt never came\n");
     std::exit(1);
   }
   figures.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   const IdleFigures entry = MeasureIdle(child, earlierHosts, terminal, options.waitSeconds);
   terminal.Type("640\r480\r");
-  if (!terminal.WaitFor("Start again ?", std::chrono::seconds(30))) {
+  if (!terminal.WaitFor(DrawnText(RestartQuestion), std::chrono::seconds(30))) {
     std::fprintf(stderr, "the question never came\n");
     std::exit(1);
   }
@@ -247,7 +247,7 @@ RunFigures OneRun(const Options& options) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
   }
-  close(master);
+  pty.CloseMaster();
   return figures;
 }
 

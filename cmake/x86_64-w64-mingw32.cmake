@@ -19,8 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One .exe that needs nothing beside it: the compiler's runtimes linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# One .exe that needs nothing beside it: the compiler's runtimes linked in. The linker would
+# write the time of the link into the header (and so into its checksum); without it the same
+# sources give the same program at any time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # GoogleTest is built for the target from its sources; the machine's package is for Linux.
 set(BRINDLEX_GTEST_FROM_SOURCE ON CACHE BOOL "Build GoogleTest from /usr/src/googletest")

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keys/declared_keys.h"
 #include "keys/key_decoder.h"
 
 namespace {

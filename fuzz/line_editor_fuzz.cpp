@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
 #include "console/line_entry.h"
+#include "console/output.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       terminal.TypeLater(keys.substr(at, chunk));
   }
   testing::StartConsoleServices(terminal);
-  PlaceText(Text(static_cast<std::size_t>(fillerLength), Filler));
+  PlaceText(Screen(), Text(static_cast<std::size_t>(fillerLength), Filler));
   const long entryStart = LinearCursor(Screen());
   const std::uint64_t scrollsBefore = Screen().scrollCount;
 

@@ -56,8 +56,8 @@ void CheckInvariants(const ConsoleScreen& screen, const testing::PaperScreen& pa
   }
 }
 
-void ShowFrame(Renderer& renderer, testing::TerminalEmulator& terminal,
-               const ConsoleScreen& screen, GlyphSet glyphs) {
+void ShowFrame(Renderer& renderer, testing::TerminalEmulator& terminal, const ConsoleScreen& screen,
+               GlyphSet glyphs) {
   const std::string frame = renderer.Frame(screen);
   for (const char byte : frame) {
     const auto code = static_cast<unsigned char>(byte);
@@ -94,16 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: {
         Text text(input.Next(), ' ');
         for (char& code : text) code = static_cast<char>(input.Next());
-        PlaceCharacters(screen, text);
+        PlaceText(screen, text);
         paper.Place(text);
         break;
       }
       case 2:
-        EndRow(screen);
+        EndLine(screen);
         paper.EndLine();
         break;
       case 3:
-        BlankScreen(screen);
+        ClearScreen(screen);
         paper.Clear();
         break;
       case 4:

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/resize_entries.h"
+#include "app/resize_entries.h"
 
 namespace brindlex {
 namespace {
@@ -16,7 +16,8 @@ constexpr std::string_view ProgramName = "brindlex-calc";
 constexpr std::string_view UsageText =
     "Usage: brindlex-calc                the dialogue, on the terminal\n"
     "       brindlex-calc WIDTH HEIGHT   print the size to resize to, for example \"145 434\"\n"
-    "       brindlex-calc -              the same for each line \"WIDTH HEIGHT\" of standard input\n"
+    "       brindlex-calc -              the same for each line \"WIDTH HEIGHT\" of standard "
+    "input\n"
     "       brindlex-calc --help | --version\n"
     "WIDTH and HEIGHT are read as the dialogue reads its entries (640, 1.5E3, &H280; the rest\n"
     "of a number is ignored). Status: 0 done, 1 a fault, 2 a command line not understood.\n";
@@ -62,7 +63,7 @@ int Misused(std::string_view why) {
 // anything written to standard error. True when the entries gave a result.
 bool ReportResize(const std::string& width, const std::string& height, std::string_view where) {
   const EntriesResize resize = ResizeEntries(width, height);
-  if (resize.fault != Fault::None) {
+  if (resize.fault.fault != Fault::None) {
     WriteError(where, FaultText(resize));
     return false;
   }
@@ -142,7 +143,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   const bool batch = std::find(operands.begin(), operands.end(), "-") != operands.end();
   if (batch && operands.size() == 1) return Finished(RunBatch());
   if (batch) return Misused("- stands alone: it reads WIDTH HEIGHT from standard input");
-  if (operands.size() != 2) return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
+  if (operands.size() != 2)
+    return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
   return Finished(ReportResize(std::string(operands[0]), std::string(operands[1]), "") ? 0 : 1);
 }
 

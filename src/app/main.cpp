@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #endif
 #include "app/host_terminal.h"
-#include "console/console.h"
+#include "console/session.h"
 #include "dialogue/dialogue.h"
 
 int main(int argc, char** argv) {

@@ -15,6 +15,8 @@ inline std::atomic<int> breakRequested{0};
 static_assert(std::atomic<int>::is_always_lock_free, "RaiseBreak runs in a signal handler");
 
 // Async-signal-safe.
-inline void RaiseBreak() { breakRequested.store(1, std::memory_order_relaxed); }
+inline void RaiseBreak() {
+  breakRequested.store(1, std::memory_order_relaxed);
+}
 
 }  // namespace brindlex

@@ -1,8 +1,7 @@
 #include "console/line_entry.h"
 
 #include "console/keyboard.h"
-#include "console/pending_fault.h"
-#include "console/screen_output.h"
+#include "console/output.h"
 #include "console/session.h"
 #include "numeric/parse_number.h"
 
@@ -13,7 +12,7 @@ namespace {
 void Append(std::uint8_t code) {
   if (consoleSession.entryLine.size() >= EntryCapacity) return;
   consoleSession.entryLine.push_back(static_cast<char>(code));
-  PlaceText(Text(1, static_cast<char>(code)));
+  PlaceText(Screen(), Text(1, static_cast<char>(code)));
 }
 
 // Erases the last character: its cell blanked, the cursor on it. Returns false when nothing
@@ -24,7 +23,7 @@ bool EraseLast() {
   if (screen.cursorRow == 1 && screen.cursorColumn == 1 && !screen.wrapPending) return false;
   consoleSession.entryLine.pop_back();
   MoveCursorBack(screen);
-  PlaceText(" ");
+  PlaceText(screen, " ");
   MoveCursorBack(screen);
   return true;
 }
@@ -35,7 +34,9 @@ bool IsErase(KeyCode key) {
 
 }  // namespace
 
-const Text& EntryLine() { return consoleSession.entryLine; }
+const Text& EntryLine() {
+  return consoleSession.entryLine;
+}
 
 void EditLine() {
   consoleSession.entryLine.clear();
@@ -56,11 +57,12 @@ void EditLine() {
 }
 
 Extended PromptNumber(const Text& prompt) {
-  PlaceText(prompt);
-  PlaceText("?");
-  PlaceText(" ");
+  ConsoleScreen& screen = Screen();
+  PlaceText(screen, prompt);
+  PlaceText(screen, "?");
+  PlaceText(screen, " ");
   EditLine();
-  EndLine();
+  EndLine(screen);
   const ExtendedResult number = ParseNumber(consoleSession.entryLine);
   RecordFault(number.fault);
   return number.value;

@@ -1,12 +1,12 @@
 #pragma once
-// The console's one narrow window on the host. The real ones are the POSIX terminal
-// (posix/posix_terminal.h) and the Windows console (windows/windows_terminal.h); tests put a scripted one in its place, so the whole dialogue can run
-// in-process.
+// The console's one narrow window on the host: its size, the keys it has delivered, a wait for
+// more, the frame it shows and the end. How keys are made (bytes through a decoder, or a
+// console's key records) is the host's own business. The real ones are the POSIX terminal
+// (posix/posix_terminal.h) and the Windows console (windows/windows_terminal.h); tests put a
+// scripted one in its place, so the whole dialogue can run in-process.
 
 #include <cstddef>
-#include <cstdint>
 
-#include "keys/declared_keys.h"
 #include "keys/key_code.h"
 #include "screen/screen.h"
 
@@ -20,42 +20,21 @@ class Terminal {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 
-  // Copies up to `capacity` bytes that the terminal has already delivered; never waits.
-  // Returns how many were copied, 0 when none is there.
-  virtual std::size_t ReadAvailable(char* buffer, std::size_t capacity) = 0;
+  // Moves up to `capacity` keys that the host has already delivered into `keys`, in the order
+  // typed; never waits. A break request typed (Ctrl+\, Ctrl+Break) comes as a break event.
+  // Returns how many, 0 when none is there.
+  virtual std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) = 0;
 
-  // Keys that the host has already delivered as key presses rather than bytes (a console that
-  // reports keys, such as Windows'): moves up to `capacity` into `keys`, in the order typed;
-  // never waits. Returns how many, 0 when none is there. A terminal of bytes has none.
-  virtual std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) {
-    static_cast<void>(keys);
-    static_cast<void>(capacity);
-    return 0;
-  }
-
-  // Gives up the processor until input arrives, a signal wakes the program, or
-  // `timeoutMilliseconds` pass (a negative timeout waits without limit). Returns at once when
-  // input is already there.
+  // Gives up the processor until a key may be there, a signal wakes the program, or
+  // `timeoutMilliseconds` pass (a negative timeout waits without limit). A host that holds the
+  // start of a key sequence wakes when it must be decided. Returns at once when a key waits.
   virtual void WaitForInput(int timeoutMilliseconds) = 0;
-
-  // A monotonic clock in milliseconds, for the key decoder's lone-Esc timeout.
-  virtual std::int64_t NowMilliseconds() = 0;
 
   // Flush point: makes the terminal show `screen` (cells, cursor, cursor visibility).
   virtual void Present(const ConsoleScreen& screen) = 0;
 
   // Ends the process with `status`, the terminal given back as it was found first.
   [[noreturn]] virtual void End(int status) = 0;
-
-  // The character the terminal's settings name for erasing (VERASE), read before raw mode.
-  virtual unsigned char EraseCharacter() const { return 127; }
-
-  // True on the Linux console, whose Shift+Tab sends the bytes of Alt+Tab elsewhere (ESC TAB).
-  virtual bool EscTabIsShiftTab() const { return false; }
-
-  // The keys that the terminal's description declares beyond the built-in tables, read once
-  // when the terminal was opened.
-  virtual DeclaredKeys TerminalKeys() const { return {}; }
 };
 
 }  // namespace brindlex

@@ -1,10 +1,8 @@
 #include "dialogue/dialogue.h"
 
-#include "console/console.h"
 #include "console/keyboard.h"
 #include "console/line_entry.h"
-#include "console/poll_key.h"
-#include "console/termination.h"
+#include "console/output.h"
 #include "dialogue/resize.h"
 
 namespace brindlex {
@@ -30,36 +28,38 @@ constexpr std::int32_t TargetHeightPosition = 478;
 void RunDialogue() {
   // Kept from cycle to cycle and never cleared: a faulting step leaves the earlier value.
   ResizeValues values;
+  ConsoleScreen& screen = Screen();
   for (;;) {  // one cycle per pass; "y" or "Y" comes back here
-    ClearScreen();
-    EndLine();
+    ClearScreen(screen);
+    EndLine(screen);
     WriteText(TitleText);
-    EndLine();
-    EndLine();
-    StoreEntry(values.originalWidth, PromptNumber(WidthPrompt));
-    StoreEntry(values.originalHeight, PromptNumber(HeightPrompt));
-    EndLine();
-    ComputeResize(values);
+    EndLine(screen);
+    EndLine(screen);
+    // Each fault waits for the next number output; the first one recorded is reported.
+    RecordFault(StoreEntry(values.originalWidth, PromptNumber(WidthPrompt)));
+    RecordFault(StoreEntry(values.originalHeight, PromptNumber(HeightPrompt)));
+    EndLine(screen);
+    RecordFault(ComputeResize(values).fault);
     if (ExceedsMaxLines(values)) {
       WriteText(WarningText);
-      EndLine();
-      EndLine();
+      EndLine(screen);
+      EndLine(screen);
     }
     WriteText(ResultWidthText);
     WriteNumber(values.targetWidth, TargetWidthPosition);
     WriteText(ResultHeightText);
     WriteNumber(values.targetHeight, TargetHeightPosition);
-    EndLine();
-    EndLine();
+    EndLine(screen);
+    EndLine(screen);
     WriteText(MirrorText);
-    EndLine();
-    EndLine();
+    EndLine(screen);
+    EndLine(screen);
     WriteText(RenameText);
-    EndLine();
-    EndLine();
-    EndLine();
+    EndLine(screen);
+    EndLine(screen);
+    EndLine(screen);
     WriteText(RestartQuestion);
-    EndLine();
+    EndLine(screen);
 
     // The answer wait: one key per pass, in the order typed; anything but an answer letter is
     // passed over without a trace.

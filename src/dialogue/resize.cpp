@@ -2,22 +2,14 @@
 
 #include <compare>
 
-#include "console/pending_fault.h"
-
 namespace brindlex {
 
 namespace {
 
 // Completes one assignment of `step`: a step that faulted, or a result that does not fit a
-// Single, records the fault and leaves `value` as it was. The first faulting step of the pass
-// is kept in `first`.
+// Single, leaves `value` as it was. The first faulting step of the pass is kept in `first`.
 void Assign(Single& value, ExtendedResult result, ResizeStep step, ResizeFault& first) {
-  Fault fault = result.fault;
-  if (fault != Fault::None) {
-    RecordFault(fault);
-  } else {
-    fault = StoreEntry(value, result.value);
-  }
+  const Fault fault = result.fault != Fault::None ? result.fault : StoreEntry(value, result.value);
   if (fault != Fault::None && first.fault == Fault::None) first = {fault, step};
 }
 
@@ -25,10 +17,7 @@ void Assign(Single& value, ExtendedResult result, ResizeStep step, ResizeFault& 
 
 Fault StoreEntry(Single& value, Extended entry) {
   const SingleResult stored = StoreSingle(entry);
-  if (stored.fault != Fault::None) {
-    RecordFault(stored.fault);
-    return stored.fault;
-  }
+  if (stored.fault != Fault::None) return stored.fault;
   value = stored.value;
   return Fault::None;
 }

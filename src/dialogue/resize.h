@@ -17,7 +17,8 @@ inline constexpr short MaxLines = 346;
 
 // The six values of the computation. The dialogue holds one set for the whole run and never
 // clears it, so each value keeps its last stored value until it is stored again (a faulting
-// step stores nothing).
+// step stores nothing). Nothing here records a fault: each step reports its own to the caller,
+// and the dialogue records it for the report (console/output.h), the command line writes it.
 struct ResizeValues {
   Single originalWidth = 0;
   Single originalHeight = 0;
@@ -27,22 +28,30 @@ struct ResizeValues {
   Single targetHeight = 0;
 };
 
-// The steps of ComputeResize, in the order they run.
-enum class ResizeStep : std::uint8_t { Aspect, QuarterAspect, TargetWidth, TargetHeight };
+// The steps of one cycle that can fault, in the order they run: the two entries stored, then
+// the four of ComputeResize.
+enum class ResizeStep : std::uint8_t {
+  OriginalWidth,
+  OriginalHeight,
+  Aspect,
+  QuarterAspect,
+  TargetWidth,
+  TargetHeight,
+};
 
-// The first step of one ComputeResize that faulted, and its fault; Fault::None when none did.
+// A step that faulted, and its fault; Fault::None when none did.
 struct ResizeFault {
   Fault fault = Fault::None;
   ResizeStep step = ResizeStep::Aspect;
 };
 
-// Stores an entry into `value` as the nearest Single; on overflow records error 6 and leaves
-// `value` unchanged. Returns the fault it recorded, Fault::None when the value was stored.
+// Stores an entry into `value` as the nearest Single; on overflow leaves `value` unchanged.
+// Returns the fault (Fault::Overflow, error 6), Fault::None when the value was stored.
 Fault StoreEntry(Single& value, Extended entry);
 
-// aspect, quarterAspect, targetWidth, targetHeight, in that order; faulting steps record their
-// fault and store nothing, and the steps after them run on the values then held. Returns the
-// first step that faulted in this call, whatever faults were recorded before it.
+// aspect, quarterAspect, targetWidth, targetHeight, in that order; faulting steps store
+// nothing, and the steps after them run on the values then held. Returns the first step that
+// faulted in this call and its fault.
 ResizeFault ComputeResize(ResizeValues& values);
 
 // True when targetHeight is greater than MaxLines.

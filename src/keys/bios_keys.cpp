@@ -7,7 +7,10 @@
 namespace brindlex {
 namespace {
 
-// The scan codes of a special key in the four BIOS columns; 0 where the BIOS has none.
+// Where the BIOS has no code for a key with a modifier.
+constexpr std::uint8_t NoScan = 0;
+
+// The scan codes of a special key in the four BIOS columns; NoScan where the BIOS has none.
 struct SpecialScans {
   std::uint8_t plain;
   std::uint8_t shift;
@@ -41,7 +44,7 @@ constexpr std::array<SpecialScans, 23> SpecialTable = {{
     {scan::Ins, scan::Ins, scan::CtrlIns, scan::AltIns},
     {scan::Del, scan::Del, scan::CtrlDel, scan::AltDel},
     // Keypad 5: Alt with a keypad key composes a code, it gives no key.
-    {scan::Keypad5, scan::Keypad5, scan::CtrlKeypad5, 0},
+    {scan::Keypad5, scan::Keypad5, scan::CtrlKeypad5, NoScan},
 }};
 
 // The keys of the US layout that type a printable character: the character alone, with Shift,
@@ -130,41 +133,38 @@ char32_t ShiftedUs(char32_t code) {
 
 // Ctrl with an ASCII key, by the BIOS Ctrl column; Shift under Ctrl does not count.
 std::optional<KeyEvent> CtrlEvent(char32_t code) {
-  const auto key = [](std::uint8_t character, std::uint8_t scan) {
-    return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
-  };
   if (code >= 'a' && code <= 'z') code = code - 'a' + 'A';
-  if (code >= 'A' && code <= 'Z') return key(ControlOf(code), PrintableScans[code - ' ']);
+  if (code >= 'A' && code <= 'Z') return KeyPress(ControlOf(code), PrintableScans[code - ' ']);
   switch (code) {
     case '\\':
     case '|':
-      return KeyEvent{KeyEvent::Kind::Break, {}};
+      return BreakEvent;
     case '2':
     case '@':
-      return key(ControlOf('@'), scan::Digit2);
+      return KeyPress(ControlOf('@'), scan::Digit2);
     case '6':
     case '^':
-      return key(ControlOf('^'), scan::Digit6);
+      return KeyPress(ControlOf('^'), scan::Digit6);
     case '-':
     case '_':
-      return key(ControlOf('_'), scan::Minus);
+      return KeyPress(ControlOf('_'), scan::Minus);
     case '[':
     case '{':
-      return key(ControlOf('['), scan::LeftBracket);
+      return KeyPress(ControlOf('['), scan::LeftBracket);
     case ']':
     case '}':
-      return key(ControlOf(']'), scan::RightBracket);
+      return KeyPress(ControlOf(']'), scan::RightBracket);
     case ' ':
-      return key(' ', scan::Space);
+      return KeyPress(' ', scan::Space);
     case EnterCharacter:
-      return key(CtrlEnterCharacter, scan::Enter);
+      return KeyPress(CtrlEnterCharacter, scan::Enter);
     case BackspaceCharacter:
     case DeleteCharacter:
-      return key(DeleteCharacter, scan::Backspace);
+      return KeyPress(DeleteCharacter, scan::Backspace);
     case TabCharacter:
-      return key(0, scan::CtrlTab);
+      return KeyPress(0, scan::CtrlTab);
     case EscCharacter:
-      return key(EscCharacter, scan::Esc);
+      return KeyPress(EscCharacter, scan::Esc);
     default:
       return std::nullopt;  // Ctrl with a digit or other symbol gives no key on a PC
   }
@@ -188,7 +188,7 @@ std::optional<KeyCode> SpecialKeyCode(SpecialKey key, Modifiers modifiers) {
   } else if (modifiers.shift) {
     scan = scans.shift;
   }
-  if (scan == 0) return std::nullopt;
+  if (scan == NoScan) return std::nullopt;
   return KeyCode{0, scan};
 }
 
@@ -243,21 +243,19 @@ std::optional<KeyEvent> ModifiedCharacterEvent(char32_t code, Modifiers modifier
     if (modifiers.alt || modifiers.ctrl) return std::nullopt;
     if (code < 0xA0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     const std::optional<std::uint8_t> cp437 = Cp437CodeOf(code);
-    return KeyEvent{KeyEvent::Kind::Key, cp437 ? KeyCode{*cp437, 0} : ForeignCharacterKey};
+    return KeyPress(cp437 ? KeyCode{*cp437, 0} : ForeignCharacterKey);
   }
   if (modifiers.alt) {
     const std::optional<KeyCode> plain = AsciiKeyCode(static_cast<std::uint8_t>(code));
     if (!plain) return std::nullopt;
-    return KeyEvent{KeyEvent::Kind::Key, AltKeyCode(*plain)};
+    return KeyPress(AltKeyCode(*plain));
   }
   if (modifiers.ctrl) return CtrlEvent(code);
   if (modifiers.shift) {
-    if (code == TabCharacter) return KeyEvent{KeyEvent::Kind::Key, KeyCode{0, scan::Tab}};
+    if (code == TabCharacter) return KeyPress(0, scan::Tab);
     code = ShiftedUs(code);
   }
-  const std::optional<KeyCode> key = AsciiKeyCode(static_cast<std::uint8_t>(code));
-  if (!key) return std::nullopt;
-  return KeyEvent{KeyEvent::Kind::Key, *key};
+  return KeyPress(AsciiKeyCode(static_cast<std::uint8_t>(code)));
 }
 
 std::optional<KeyCode> KeypadKeyCode(std::uint8_t final) {

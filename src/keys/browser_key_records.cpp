@@ -3,7 +3,7 @@
 namespace brindlex {
 namespace {
 
-using namespace console_keys;
+using namespace windows_keys;
 
 // The keyCode of a keydown whose character an input method is composing.
 constexpr std::uint16_t ComposingKeyCode = 229;
@@ -36,20 +36,20 @@ char16_t CharacterOf(std::u16string_view key) {
 
 }  // namespace
 
-std::optional<ConsoleKeyRecord> KeyRecordOfKeyDown(const BrowserKeyDown& event) {
+std::optional<WindowsKeyRecord> KeyRecordOfKeyDown(const BrowserKeyDown& event) {
   if (event.meta || IsComposing(event)) return std::nullopt;
   const std::uint32_t state = (event.shift ? ShiftPressed : 0) |
                               (event.ctrl ? LeftCtrlPressed : 0) | (event.alt ? LeftAltPressed : 0);
   if (IsBreak(event)) {
-    return ConsoleKeyRecord{.virtualKey = VkCancel, .controlKeyState = state | LeftCtrlPressed};
+    return WindowsKeyRecord{.virtualKey = VkCancel, .controlKeyState = state | LeftCtrlPressed};
   }
-  return ConsoleKeyRecord{
+  return WindowsKeyRecord{
       .virtualKey = event.keyCode, .character = CharacterOf(event.key), .controlKeyState = state};
 }
 
-ConsoleKeyRecord KeyRecordOfText(char16_t unit) {
+WindowsKeyRecord KeyRecordOfText(char16_t unit) {
   // No virtual key: the translation goes by the character alone.
-  return ConsoleKeyRecord{.virtualKey = 0, .character = unit};
+  return WindowsKeyRecord{.virtualKey = 0, .character = unit};
 }
 
 }  // namespace brindlex

@@ -1,6 +1,6 @@
 #pragma once
 // A browser's key events as key records of the Windows console, for the same translation
-// (console_key_records.h). A keydown's keyCode is the Windows virtual key for every key; its
+// (windows_key_records.h). A keydown's keyCode is the Windows virtual key for every key; its
 // `key` is the character typed, or the key's name. Characters that come without a keydown
 // (input methods, dead keys, phone keyboards, pasted text) come one UTF-16 unit at a time. Pure:
 // the web edge copies the event's fields in, so the table is built and tested on every system.
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "keys/console_key_records.h"
+#include "keys/windows_key_records.h"
 
 namespace brindlex {
 
@@ -27,9 +27,9 @@ struct BrowserKeyDown {
 // browser: a key pressed with Command or the Windows key (the system's and the browser's
 // shortcuts), and one whose character is still being composed (keyCode 229, "Dead",
 // "Unidentified", "Process"), which comes as text afterwards.
-std::optional<ConsoleKeyRecord> KeyRecordOfKeyDown(const BrowserKeyDown& event);
+std::optional<WindowsKeyRecord> KeyRecordOfKeyDown(const BrowserKeyDown& event);
 
 // The record of one UTF-16 unit of text that arrived without a keydown.
-ConsoleKeyRecord KeyRecordOfText(char16_t unit);
+WindowsKeyRecord KeyRecordOfText(char16_t unit);
 
 }  // namespace brindlex

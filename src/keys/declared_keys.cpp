@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "keys/bios_keys.h"
-#include "keys/key_decoder.h"
 
 namespace brindlex {
 namespace {

@@ -1,16 +1,15 @@
 #pragma once
-// Keys that the terminal's terminfo description declares, for the key decoder: a terminal never
-// met before gets its keys read as long as it describes itself. The built-in tables stay the
-// first source (they know the modifiers, and some descriptions are wrong), so the decoder
+// Keys that the terminal's terminfo description declares, read into the decoder's DeclaredKeys: a
+// terminal never met before gets its keys read as long as it describes itself. The built-in tables
+// stay the first source (they know the modifiers, and some descriptions are wrong), so the decoder
 // consults these only for a sequence that the tables name no key.
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "keys/key_code.h"
+#include "keys/key_decoder.h"
 
 namespace brindlex {
 
@@ -19,16 +18,6 @@ struct KeyString {
   std::string capability;
   std::string sequence;
 };
-
-// A key the decoder learns: its sequence, its pair, and its pair with Alt (sent with one more
-// ESC in front, as urxvt and tmux do), when it has one.
-struct DeclaredKey {
-  std::string sequence;
-  KeyCode key;
-  std::optional<KeyCode> withAlt;
-};
-
-using DeclaredKeys = std::vector<DeclaredKey>;
 
 // The capabilities read from a description: Insert, Delete, Home, End, PgUp, PgDn, the four
 // arrows, F1 to F12, and back tab.

@@ -5,6 +5,7 @@
 // line editor all name keys through this header.
 
 #include <cstdint>
+#include <optional>
 
 namespace brindlex {
 
@@ -20,6 +21,21 @@ struct KeyEvent {
   KeyCode key;  // for Kind::Key
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
+
+// The two ways to make one, for the decoder, the record translation and the tests alike.
+constexpr KeyEvent KeyPress(KeyCode key) {
+  return KeyEvent{KeyEvent::Kind::Key, key};
+}
+constexpr KeyEvent KeyPress(std::uint8_t character, std::uint8_t scan) {
+  return KeyPress(KeyCode{character, scan});
+}
+inline constexpr KeyEvent BreakEvent{KeyEvent::Kind::Break, {}};
+
+// The press of a key that may have no pair (a combination without a PC code).
+constexpr std::optional<KeyEvent> KeyPress(const std::optional<KeyCode>& key) {
+  if (!key) return std::nullopt;
+  return KeyPress(*key);
+}
 
 // Character codes that the keys and the decoder give a meaning of their own.
 inline constexpr std::uint8_t BackspaceCharacter = 8;

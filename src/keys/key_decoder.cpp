@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint8_t Bel = 0x07;
 
-constexpr KeyEvent BreakEvent{KeyEvent::Kind::Break, {}};
 constexpr KeyCode EscKey{EscCharacter, scan::Esc};
 constexpr KeyCode ShiftTabKey{0, scan::Tab};
 
@@ -34,7 +33,7 @@ bool IsFinal(std::uint8_t byte) {
 }
 
 void EmitKey(KeyCode key, std::vector<KeyEvent>& events) {
-  events.push_back(KeyEvent{KeyEvent::Kind::Key, key});
+  events.push_back(KeyPress(key));
 }
 
 void EmitEvent(const std::optional<KeyEvent>& event, std::vector<KeyEvent>& events) {
@@ -290,7 +289,7 @@ std::optional<KeyEvent> KeyDecoder::DeclaredEvent(std::string_view introducer,
     }
     const std::optional<KeyCode> key = altPrefix_ ? declared.withAlt : declared.key;
     if (!key) return std::nullopt;
-    return KeyEvent{KeyEvent::Kind::Key, *key};
+    return KeyPress(*key);
   }
   return std::nullopt;
 }

@@ -5,13 +5,24 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "keys/declared_keys.h"
 #include "keys/key_code.h"
 
 namespace brindlex {
+
+// A key the decoder learns from the terminal's description (declared_keys.h makes them): its
+// sequence, its pair, and its pair with Alt (sent with one more ESC in front, as urxvt and tmux
+// do), when it has one.
+struct DeclaredKey {
+  std::string sequence;
+  KeyCode key;
+  std::optional<KeyCode> withAlt;
+};
+
+using DeclaredKeys = std::vector<DeclaredKey>;
 
 class KeyDecoder {
  public:

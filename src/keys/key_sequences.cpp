@@ -111,6 +111,9 @@ struct TildeKey {
   bool shift = false;
 };
 
+// The numbers: 1 and 7 Home (7 is rxvt's), 2 Insert, 3 Delete, 4 and 8 End (8 is rxvt's), 5 PgUp,
+// 6 PgDn; 11..15 F1..F5 (11..14 are rxvt's F1..F4), 17..21 F6..F10, 23 F11, 24 F12 (the gaps are
+// the VT220's); 25, 26, 28, 29, 31..34 Shift+F3..Shift+F10 (the VT220's F13..F20).
 std::optional<TildeKey> TildeKeyOf(int number) {
   switch (number) {
     case 1:
@@ -165,9 +168,7 @@ std::optional<TildeKey> TildeKeyOf(int number) {
 }
 
 std::optional<KeyEvent> SpecialEvent(SpecialKey key, Modifiers modifiers) {
-  const std::optional<KeyCode> code = SpecialKeyCode(key, modifiers);
-  if (!code) return std::nullopt;
-  return KeyEvent{KeyEvent::Kind::Key, *code};
+  return KeyPress(SpecialKeyCode(key, modifiers));
 }
 
 std::optional<KeyEvent> TildeEvent(int number, Modifiers modifiers) {
@@ -289,7 +290,7 @@ std::optional<KeyEvent> CsiKeyEvent(std::string_view body, std::uint8_t final, b
       std::optional<Modifiers> modifiers = LetterKeyModifiers(*parameters);
       if (!modifiers) return std::nullopt;
       modifiers->shift = true;
-      return ModifiedCharacterEvent(9, WithAlt(*modifiers, alt));
+      return ModifiedCharacterEvent(TabCharacter, WithAlt(*modifiers, alt));
     }
     case 'u':
       return CsiUEvent(*parameters, alt);
@@ -308,7 +309,7 @@ std::optional<KeyEvent> Ss3KeyEvent(std::string_view body, std::uint8_t final, b
   }
   // Keypad keys give their character whatever modifier is held: a digit stays a digit.
   if (const std::optional<KeyCode> keypad = KeypadKeyCode(final)) {
-    return KeyEvent{KeyEvent::Kind::Key, *keypad};
+    return KeyPress(*keypad);
   }
   if (parameters->count != 0) return std::nullopt;
   if (const std::optional<SpecialKey> arrow = LowercaseArrow(final)) {

@@ -22,9 +22,9 @@ class Extended {
  public:
   constexpr Extended() = default;  // +0
 
-  static Extended FromInt(std::int64_t value);     // exact
+  static Extended FromInt(std::int64_t value);        // exact
   static Extended FromUnsigned(std::uint64_t value);  // exact
-  static Extended FromSingle(Single value);        // exact; value must be finite
+  static Extended FromSingle(Single value);           // exact; value must be finite
   static constexpr Extended FromBits(std::uint16_t signExp, std::uint64_t sig) {
     Extended x;
     x.signExp_ = signExp;

@@ -61,6 +61,23 @@ unsigned char EraseOf(const termios& found) {
   return erase == _POSIX_VDISABLE ? 127 : erase;
 }
 
+// The decoder for this terminal: its erase character, and Shift+Tab on the Linux console
+// (TERM=linux, read once), which sends the bytes of Alt+Tab elsewhere (ESC TAB).
+KeyDecoder DecoderFor(const termios& found, DeclaredKeys declared) {
+  const char* term = std::getenv("TERM");
+  const bool linuxConsole = term != nullptr && std::string_view(term) == "linux";
+  return KeyDecoder(EraseOf(found), linuxConsole, std::move(declared));
+}
+
+std::int64_t NowMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+// Bytes taken from the terminal for one ReadKeys at most when they give no key, so that a
+// terminal that never stops sending what is no key cannot hold the program in there.
+constexpr std::size_t MaxBytesPerRead = 64 * 1024;
+
 std::string Describe(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
@@ -100,9 +117,10 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   }
   const Size size = SizeOf(fd);
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
-  auto terminal =
-      std::make_unique<PosixTerminal>(OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
-                                      EraseOf(found), ReadCapabilities(fd));
+  TerminalCapabilities capabilities = ReadCapabilities(fd);
+  auto terminal = std::make_unique<PosixTerminal>(
+      OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
+      DecoderFor(found, std::move(capabilities.keys)), capabilities.erase);
   if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
     failure = Describe("cannot set the settings of /dev/tty");
     close(fd);
@@ -112,21 +130,30 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
   // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
   terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
   terminal->cookedLeft_ = QueuedInput(fd);
-  const char* term = std::getenv("TERM");
-  terminal->linuxConsole_ = term != nullptr && std::string_view(term) == "linux";
   opened = true;
   return terminal;
 }
 
 PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
-                             unsigned char eraseCharacter, TerminalCapabilities capabilities)
+                             KeyDecoder decoder, EraseColour erase)
     : fd_(fd),
       width_(width),
       height_(height),
       glyphs_(glyphs),
-      eraseCharacter_(eraseCharacter),
-      keys_(std::move(capabilities.keys)),
-      renderer_(width, height, glyphs, capabilities.erase) {}
+      keys_(std::move(decoder)),
+      renderer_(width, height, glyphs, erase) {}
+
+std::size_t PosixTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
+  char buffer[4096];
+  for (std::size_t taken = 0; !keys_.HasKeys() && taken < MaxBytesPerRead;) {
+    const std::size_t count = ReadAvailable(buffer, sizeof buffer);
+    if (count == 0) break;
+    keys_.Feed(std::string_view(buffer, count), NowMilliseconds());
+    taken += count;
+  }
+  keys_.Expire(NowMilliseconds());
+  return keys_.Take(keys, capacity);
+}
 
 std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   if (capacity == 0) return 0;
@@ -147,16 +174,13 @@ std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
 }
 
 void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
+  if (keys_.HasKeys()) return;
+  const int limit = keys_.WaitLimit(NowMilliseconds(), timeoutMilliseconds);
   pollfd watched[2] = {{fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds);
+  const int ready = poll(watched, 2, limit < 0 ? -1 : limit);
   if (ready <= 0) return;  // timed out, or a signal came: the caller looks again
   if (watched[1].revents != 0) DrainWakes();
   if (Gone(watched[0].revents)) HangUp();
-}
-
-std::int64_t PosixTerminal::NowMilliseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
 void PosixTerminal::Present(const ConsoleScreen& screen) {

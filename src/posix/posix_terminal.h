@@ -1,12 +1,15 @@
 #pragma once
 // The real terminal: the process's controlling terminal, opened as /dev/tty whatever standard
 // input and output are, in raw mode while the program runs and given back exactly as it was
-// found at every ending (see terminal_signals.h for the endings by signal).
+// found at every ending (see terminal_signals.h for the endings by signal). Its bytes go
+// through the key decoder here, made for this terminal (its erase character, the Linux
+// console's Shift+Tab, the keys its description declares), and the console is handed keys.
 
 #include <memory>
 #include <string>
 
 #include "console/terminal.h"
+#include "keys/key_stream.h"
 #include "posix/terminal_capabilities.h"
 #include "screen/renderer.h"
 
@@ -27,8 +30,8 @@ class PosixTerminal final : public Terminal {
   // process has no terminal, with `failure` saying why in a few words.
   static std::unique_ptr<PosixTerminal> Open(std::string& failure);
 
-  PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
-                unsigned char eraseCharacter, TerminalCapabilities capabilities);
+  PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs, KeyDecoder decoder,
+                EraseColour erase);
 
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -36,20 +39,20 @@ class PosixTerminal final : public Terminal {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does.
-  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
+  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  // Wakes no later than a held partial sequence must be decided, and never else by itself.
   void WaitForInput(int timeoutMilliseconds) override;
-  std::int64_t NowMilliseconds() override;
   // One write per frame; a repaint of everything after the process was continued.
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
-  unsigned char EraseCharacter() const override { return eraseCharacter_; }
-  bool EscTabIsShiftTab() const override { return linuxConsole_; }
-  DeclaredKeys TerminalKeys() const override { return keys_; }
 
   // How codes outside printable ASCII are drawn, chosen from the locale's character set.
   GlyphSet Glyphs() const { return glyphs_; }
 
  private:
+  // Copies up to `capacity` bytes that the terminal has already delivered; never waits.
+  // Returns how many, 0 when none is there.
+  std::size_t ReadAvailable(char* buffer, std::size_t capacity);
   void Send(const std::string& bytes);
   // The terminal is gone: the process ends by SIGHUP, writing nothing anywhere.
   [[noreturn]] void HangUp();
@@ -62,9 +65,7 @@ class PosixTerminal final : public Terminal {
   int width_;
   int height_;
   GlyphSet glyphs_;
-  unsigned char eraseCharacter_;
-  bool linuxConsole_ = false;  // TERM=linux, read once at the start
-  DeclaredKeys keys_;
+  KeyStream keys_;
   Renderer renderer_;
   bool entered_ = false;  // EnterSequence sent (again after every continue)
 };

@@ -86,11 +86,10 @@ void Renderer::MoveCursor(Pen& pen, int row, int column, std::string& out) {
   pen.cursorColumn = column;
 }
 
-void Renderer::SetColour(Pen& pen, std::uint8_t colour, std::string& out) {
-  if (pen.colourKnown && pen.colour == colour) return;
-  out += ColourSequence(colour);
-  pen.colourKnown = true;
-  pen.colour = colour;
+void Renderer::SetColour(Pen& pen, std::string& out) {
+  if (pen.colourSet) return;
+  out += ColourSequence(OutputColour);
+  pen.colourSet = true;
 }
 
 Renderer::Renderer(int width, int height, GlyphSet glyphs, EraseColour erase)
@@ -103,11 +102,11 @@ void Renderer::Invalidate() {
 
 Renderer::Look Renderer::LookOf(const Cell& cell) const {
   const std::uint8_t code = cell.code;
-  if (code == 0) return {U' ', cell.colour};
-  if (code >= 32 && code < 127) return {code, cell.colour};
-  if (glyphs_ == GlyphSet::Ascii) return {U'?', cell.colour};
+  if (code == 0) return {U' '};
+  if (code >= 32 && code < 127) return {code};
+  if (glyphs_ == GlyphSet::Ascii) return {U'?'};
   const char32_t glyph = Cp437Glyph(code);
-  return {IsControl(glyph) ? U'?' : glyph, cell.colour};
+  return {IsControl(glyph) ? U'?' : glyph};
 }
 
 std::string Renderer::Frame(const ConsoleScreen& screen) {
@@ -132,14 +131,14 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   scrollCount_ = screen.scrollCount;
 
   // The differences as they stand, or the screen erased and every non-blank cell drawn:
-  // whichever is shorter (the second wins after a ClearScreen and a few new rows).
+  // whichever is shorter (the second wins after the screen is blanked and a few new rows).
   Shown asIs = shown_;
   std::string differences;
   DrawDifferences(screen, asIs, differences);
   // The repaint costs the erase and at least a byte for every cell that is not blank. When the
   // differences cost no more it cannot win and is not worked out: that would be a second pass
   // over the whole screen at every key.
-  const Look blank{U' ', OutputColour};
+  const Look blank{U' '};
   const auto repaintMayWin = [&] {
     if (differences.size() <= EraseScreen.size()) return false;
     std::size_t allowed = differences.size() - EraseScreen.size();
@@ -152,7 +151,7 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   std::string repaint;
   if (erase_ == EraseColour::Current && repaintMayWin()) {
     erased = shown_;
-    SetColour(erased.pen, OutputColour, repaint);
+    SetColour(erased.pen, repaint);
     repaint += EraseScreen;
     // Some terminals home the cursor on an erase of the screen: its position is not known.
     erased.pen.cursorRow = 0;
@@ -181,13 +180,13 @@ std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
   if (!screen.cursorVisible) out += HideCursor;
   out += ColourSequence(OutputColour);
   // Without background-colour erase every cell is drawn, blanks as spaces in the output colour.
-  Look erased{UnknownGlyph, 0};
+  Look erased{UnknownGlyph};
   if (erase_ == EraseColour::Current) {
     out += EraseScreen;
-    erased = Look{U' ', OutputColour};
+    erased = Look{U' '};
   }
   shown_.cells.assign(static_cast<std::size_t>(width_) * height_, erased);
-  shown_.pen = {0, 0, true, OutputColour};
+  shown_.pen = {0, 0, true};
   DrawDifferences(screen, shown_, out);
   PlaceCursor(screen, out);
   if (screen.cursorVisible) out += ShowCursor;
@@ -204,12 +203,12 @@ std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
 void Renderer::SendScroll(std::uint64_t count, std::string& out) {
   if (count == 0) return;
   // The colour first: a terminal with background-colour erase fills the new rows with it.
-  SetColour(shown_.pen, OutputColour, out);
+  SetColour(shown_.pen, out);
   if (shown_.pen.cursorRow != height_) MoveCursor(shown_.pen, height_, 1, out);
   out.append(static_cast<std::size_t>(count), '\n');
   const auto shift = static_cast<std::ptrdiff_t>(count) * width_;
   std::copy(shown_.cells.begin() + shift, shown_.cells.end(), shown_.cells.begin());
-  std::fill(shown_.cells.end() - shift, shown_.cells.end(), Look{UnknownGlyph, 0});
+  std::fill(shown_.cells.end() - shift, shown_.cells.end(), Look{UnknownGlyph});
 }
 
 void Renderer::DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out) const {
@@ -236,7 +235,7 @@ void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& p
   if (erase_ == EraseColour::Default) {
     return DrawChanged(screen, row, firstChange, width_, cells, pen, out);
   }
-  const Look blank{U' ', OutputColour};
+  const Look blank{U' '};
   int tail = width_ + 1;  // the first column from which the model's row is blank
   while (tail > 1 && LookOf(screen.At(row, tail - 1)) == blank) --tail;
   int eraseFrom = std::max(firstChange, tail);  // the first changed column of the blank tail
@@ -291,12 +290,11 @@ void Renderer::DrawChanged(const ConsoleScreen& screen, int row, int first, int 
       int next = runEnd + 1;  // the next changed cell after the gap, if any
       while (next <= last && !differs(next)) ++next;
       if (next > last) break;
-      // Rewriting the gap costs its bytes, as long as it is plain ASCII in the run's colour.
-      const std::uint8_t colour = LookOf(screen.At(row, runEnd)).colour;
+      // Rewriting the gap costs its bytes, as long as it is plain ASCII.
       std::size_t gapBytes = 0;
       bool plain = true;
       for (int gap = runEnd + 1; gap < next; ++gap) {
-        plain = plain && cells[gap - 1].glyph < 0x80 && cells[gap - 1].colour == colour;
+        plain = plain && cells[gap - 1].glyph < 0x80;
         ++gapBytes;
       }
       if (!plain || gapBytes >= MoveSequence(row, runEnd + 1, row, next).size()) break;
@@ -313,7 +311,7 @@ void Renderer::DrawCells(const ConsoleScreen& screen, int row, int first, int la
   bool positionKept = true;
   for (int column = first; column <= last; ++column) {
     const Look look = LookOf(screen.At(row, column));
-    SetColour(pen, look.colour, out);
+    SetColour(pen, out);
     AppendUtf8(out, look.glyph);
     // A terminal that draws ambiguous-width glyphs two cells wide moves on by two.
     positionKept = positionKept && look.glyph < 0x80;
@@ -331,9 +329,9 @@ void Renderer::DrawCells(const ConsoleScreen& screen, int row, int first, int la
 
 void Renderer::EraseFrom(int row, int column, Look* cells, Pen& pen, std::string& out) const {
   MoveCursor(pen, row, column, out);
-  SetColour(pen, OutputColour, out);
+  SetColour(pen, out);
   out += EraseToRowEnd;
-  std::fill(cells + column - 1, cells + width_, Look{U' ', OutputColour});
+  std::fill(cells + column - 1, cells + width_, Look{U' '});
 }
 
 void Renderer::PlaceCursor(const ConsoleScreen& screen, std::string& out) {

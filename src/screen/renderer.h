@@ -16,7 +16,7 @@ enum class GlyphSet : std::uint8_t { Utf8, Ascii };
 
 // What an erase (CSI J, CSI K) leaves in the cells it clears: the current colour, on a terminal
 // with background-colour erase ("bce" in its terminfo description: xterm, urxvt, the Linux
-// console), or the terminal's own default colours (GNU screen, tmux, st). Where erases give
+// console), or the terminal's own default colours (GNU screen, tmux). Where erases give
 // the default colours, the renderer draws every blank as a space in the output colour, and a
 // cell it skips is one it drew so itself.
 enum class EraseColour : std::uint8_t { Current, Default };
@@ -34,21 +34,20 @@ class Renderer {
   void Invalidate();
 
  private:
-  // A cell as the terminal draws it: the glyph and the colour. Codes that look the same (0 and
-  // the space; every non-printable code in the ASCII set) compare equal, so they are not redrawn.
+  // A cell as the terminal draws it, in the output colour. Codes that look the same (0 and the
+  // space; every non-printable code in the ASCII set) compare equal, so they are not redrawn.
   struct Look {
     char32_t glyph = 0;
-    std::uint8_t colour = 0;
     friend bool operator==(const Look&, const Look&) = default;
   };
 
-  // The terminal's cursor and colour. A row or column of 0: the position is not known (after
-  // writing the last column, after a wide glyph, or before anything was sent).
+  // The terminal's cursor, and whether the output colour is known to be set. A row or column
+  // of 0: the position is not known (after writing the last column, after a wide glyph, or
+  // before anything was sent).
   struct Pen {
     int cursorRow = 0;
     int cursorColumn = 0;
-    bool colourKnown = false;
-    std::uint8_t colour = 0;
+    bool colourSet = false;
   };
 
   // What the terminal shows, as far as this renderer has made it so. An unknown cell has a
@@ -59,7 +58,7 @@ class Renderer {
   };
 
   static void MoveCursor(Pen& pen, int row, int column, std::string& out);
-  static void SetColour(Pen& pen, std::uint8_t colour, std::string& out);
+  static void SetColour(Pen& pen, std::string& out);
   Look LookOf(const Cell& cell) const;
   std::string FullRepaint(const ConsoleScreen& screen);
   void SendScroll(std::uint64_t count, std::string& out);

@@ -5,7 +5,7 @@
 namespace brindlex {
 namespace {
 
-constexpr Cell BlankCell{' ', OutputColour};
+constexpr Cell BlankCell{' '};
 
 // The scroll that a character placed in the bottom-right cell left waiting, if any.
 void TakePendingScroll(ConsoleScreen& screen) {
@@ -23,12 +23,11 @@ ConsoleScreen MakeScreen(int width, int height) {
   return screen;
 }
 
-void PlaceCharacters(ConsoleScreen& screen, const Text& text) {
+void PlaceText(ConsoleScreen& screen, const Text& text) {
   if (text.empty()) return;
   TakePendingScroll(screen);
   for (std::size_t index = 0; index < text.size(); ++index) {
-    screen.At(screen.cursorRow, screen.cursorColumn) = {static_cast<std::uint8_t>(text[index]),
-                                                        OutputColour};
+    screen.At(screen.cursorRow, screen.cursorColumn) = {static_cast<std::uint8_t>(text[index])};
     if (++screen.cursorColumn <= screen.width) continue;
     // Past the right edge: wrap. On the bottom row the scroll waits when this was the last
     // character, so that a text ending in the bottom-right cell does not scroll the screen.
@@ -43,7 +42,7 @@ void PlaceCharacters(ConsoleScreen& screen, const Text& text) {
   }
 }
 
-void EndRow(ConsoleScreen& screen) {
+void EndLine(ConsoleScreen& screen) {
   TakePendingScroll(screen);
   screen.cursorColumn = 1;
   if (screen.cursorRow < screen.height) {
@@ -53,7 +52,7 @@ void EndRow(ConsoleScreen& screen) {
   }
 }
 
-void BlankScreen(ConsoleScreen& screen) {
+void ClearScreen(ConsoleScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), BlankCell);
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
@@ -76,7 +75,7 @@ void FitLine(ConsoleScreen& screen, std::size_t length) {
   if (screen.wrapPending || length == 0) return;
   const auto width = static_cast<std::size_t>(screen.width);
   if (length > width) return;
-  if (static_cast<std::size_t>(screen.cursorColumn) + length - 1 > width) EndRow(screen);
+  if (static_cast<std::size_t>(screen.cursorColumn) + length - 1 > width) EndLine(screen);
 }
 
 void MoveCursorBack(ConsoleScreen& screen) {

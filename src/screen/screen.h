@@ -1,9 +1,9 @@
 #pragma once
-// The screen model: W by H cells, each an 8-bit code in the output colour, and the cursor.
+// The screen model: W by H cells, each an 8-bit code, and the cursor. Every cell is in the one
+// output colour: the program writes no other, so a cell keeps no colour of its own.
 // Pure state and the bare operations on it; nothing here reaches a terminal. The model is the
-// one truth about the screen: the renderer makes the terminal show it. The operations have names
-// of their own (PlaceCharacters, EndRow, BlankScreen), apart from the console's PlaceText,
-// EndLine and ClearScreen, which act on the session's one screen.
+// one truth about the screen: the renderer makes the terminal show it. The console writes on
+// the session's one screen (console/output.h) with these same operations.
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,6 @@ inline constexpr std::uint8_t OutputColour = 0x07;
 
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t colour = OutputColour;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -34,6 +33,7 @@ struct ConsoleScreen {
 
   Cell& At(int row, int column) { return cells[(row - 1) * width + (column - 1)]; }
   const Cell& At(int row, int column) const { return cells[(row - 1) * width + (column - 1)]; }
+  friend bool operator==(const ConsoleScreen&, const ConsoleScreen&) = default;
 };
 
 // A blank screen of the given size, cursor at row 1, column 1, hidden.
@@ -41,14 +41,14 @@ ConsoleScreen MakeScreen(int width, int height);
 
 // Places the characters at the cursor, wrapping at the right edge and scrolling at the bottom;
 // no code is interpreted. An empty text changes nothing (a pending scroll stays pending).
-void PlaceCharacters(ConsoleScreen& screen, const Text& text);
+void PlaceText(ConsoleScreen& screen, const Text& text);
 
 // Ends the current line: a pending scroll first, then column 1 of the next row (scrolling on
 // the bottom row).
-void EndRow(ConsoleScreen& screen);
+void EndLine(ConsoleScreen& screen);
 
-// Every cell blank in the output colour, cursor to row 1, column 1, no pending scroll.
-void BlankScreen(ConsoleScreen& screen);
+// Every cell blank, cursor to row 1, column 1, no pending scroll.
+void ClearScreen(ConsoleScreen& screen);
 
 // Rows 2..H move up one, row H becomes blank, the cursor goes to row H, column 1.
 void Scroll(ConsoleScreen& screen);

@@ -5,7 +5,8 @@
 namespace brindlex {
 namespace {
 
-// Glyphs of the codes below 32, 127 and 128..255; 32..126 are ASCII.
+// Glyphs of the codes below 32, 127 and 128..255; 32..126 are ASCII. Eight codes a line.
+// clang-format off
 constexpr std::array<char16_t, 32> LowGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -29,6 +30,7 @@ constexpr std::array<char16_t, 128> HighGlyphs = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+// clang-format on
 
 }  // namespace
 
@@ -46,7 +48,8 @@ std::optional<std::uint8_t> Cp437CodeOf(char32_t glyph) {
   // cheaper than any table built at start-up.
   for (int code = 1; code < 256; ++code) {
     if (code >= 32 && code < 127) continue;
-    if (Cp437Glyph(static_cast<std::uint8_t>(code)) == glyph) return static_cast<std::uint8_t>(code);
+    if (Cp437Glyph(static_cast<std::uint8_t>(code)) == glyph)
+      return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
 }

@@ -53,6 +53,4 @@ void EndInPage() {
   std::abort();
 }
 
-std::int64_t PageMilliseconds() { return static_cast<std::int64_t>(emscripten_get_now()); }
-
 }  // namespace brindlex

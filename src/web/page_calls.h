@@ -2,8 +2,6 @@
 // The program's calls into the page's script (the script is shell.html's). Each is a few lines
 // of JavaScript compiled into the page.
 
-#include <cstdint>
-
 namespace brindlex {
 
 // Shows `cells` (height rows of width UTF-16 units, the glyphs) and the cursor at `cursorRow`,
@@ -21,8 +19,5 @@ void WakeProgram();
 // Says beside the grid that the program has ended, then suspends it for good: a page has no
 // process to end, and unwinding the program keeps everything it drew.
 [[noreturn]] void EndInPage();
-
-// Milliseconds of the page's monotonic clock.
-std::int64_t PageMilliseconds();
 
 }  // namespace brindlex

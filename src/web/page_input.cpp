@@ -30,7 +30,7 @@ constexpr int CtrlBit = 2;
 constexpr int AltBit = 4;
 constexpr int MetaBit = 8;
 
-void Deliver(const ConsoleKeyRecord& record) {
+void Deliver(const WindowsKeyRecord& record) {
   const std::optional<KeyEvent> key = TranslateKeyRecord(record);
   if (!key || !taking || waitingKeys.size() >= MaxWaitingKeys) return;
   waitingKeys.push_back(*key);
@@ -65,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE char16_t* brindlex_key_text() { return brindlex::keyText; }
 EMSCRIPTEN_KEEPALIVE int brindlex_key_down(int keyCode, int keyLength, int modifiers) {
   using namespace brindlex;
   const auto length = static_cast<std::size_t>(std::clamp(keyLength, 0, 32));
-  const std::optional<ConsoleKeyRecord> record = KeyRecordOfKeyDown(BrowserKeyDown{
+  const std::optional<WindowsKeyRecord> record = KeyRecordOfKeyDown(BrowserKeyDown{
       .keyCode = static_cast<std::uint16_t>(keyCode),
       .key = std::u16string_view(keyText, length),
       .shift = (modifiers & ShiftBit) != 0,

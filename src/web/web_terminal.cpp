@@ -27,8 +27,6 @@ int WebTerminal::Width() const { return PageWidth; }
 
 int WebTerminal::Height() const { return PageHeight; }
 
-std::size_t WebTerminal::ReadAvailable(char*, std::size_t) { return 0; }
-
 std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
   return TakePageKeys(keys, capacity);
 }
@@ -37,8 +35,6 @@ void WebTerminal::WaitForInput(int timeoutMilliseconds) {
   if (PageKeysWaiting()) return;
   SleepUntilWoken(timeoutMilliseconds);
 }
-
-std::int64_t WebTerminal::NowMilliseconds() { return PageMilliseconds(); }
 
 void WebTerminal::Present(const ConsoleScreen& screen) {
   // Every code page 437 glyph is in the first 64K, so one UTF-16 unit is one cell.

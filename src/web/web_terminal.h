@@ -4,7 +4,6 @@
 // suspended while it waits. The end keeps the last screen and says so beside it.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,11 +18,8 @@ class WebTerminal final : public Terminal {
 
   int Width() const override;
   int Height() const override;
-  // The page delivers keys, not bytes.
-  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
   std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
   void WaitForInput(int timeoutMilliseconds) override;
-  std::int64_t NowMilliseconds() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 

@@ -6,29 +6,29 @@ namespace brindlex {
 namespace {
 
 // The console's own values, which the pure translation repeats.
-static_assert(console_keys::LeftAltPressed == LEFT_ALT_PRESSED);
-static_assert(console_keys::RightAltPressed == RIGHT_ALT_PRESSED);
-static_assert(console_keys::LeftCtrlPressed == LEFT_CTRL_PRESSED);
-static_assert(console_keys::RightCtrlPressed == RIGHT_CTRL_PRESSED);
-static_assert(console_keys::ShiftPressed == SHIFT_PRESSED);
-static_assert(console_keys::NumLockOn == NUMLOCK_ON);
-static_assert(console_keys::CapsLockOn == CAPSLOCK_ON);
-static_assert(console_keys::EnhancedKey == ENHANCED_KEY);
-static_assert(console_keys::VkCancel == VK_CANCEL && console_keys::VkEscape == VK_ESCAPE);
-static_assert(console_keys::VkClear == VK_CLEAR && console_keys::VkReturn == VK_RETURN);
-static_assert(console_keys::VkPrior == VK_PRIOR && console_keys::VkDelete == VK_DELETE);
-static_assert(console_keys::VkF1 == VK_F1 && console_keys::VkF12 == VK_F12);
-static_assert(console_keys::VkLShift == VK_LSHIFT && console_keys::VkRMenu == VK_RMENU);
-static_assert(console_keys::VkLWin == VK_LWIN && console_keys::VkApps == VK_APPS);
-static_assert(console_keys::VkPause == VK_PAUSE && console_keys::VkScroll == VK_SCROLL);
+static_assert(windows_keys::LeftAltPressed == LEFT_ALT_PRESSED);
+static_assert(windows_keys::RightAltPressed == RIGHT_ALT_PRESSED);
+static_assert(windows_keys::LeftCtrlPressed == LEFT_CTRL_PRESSED);
+static_assert(windows_keys::RightCtrlPressed == RIGHT_CTRL_PRESSED);
+static_assert(windows_keys::ShiftPressed == SHIFT_PRESSED);
+static_assert(windows_keys::NumLockOn == NUMLOCK_ON);
+static_assert(windows_keys::CapsLockOn == CAPSLOCK_ON);
+static_assert(windows_keys::EnhancedKey == ENHANCED_KEY);
+static_assert(windows_keys::VkCancel == VK_CANCEL && windows_keys::VkEscape == VK_ESCAPE);
+static_assert(windows_keys::VkClear == VK_CLEAR && windows_keys::VkReturn == VK_RETURN);
+static_assert(windows_keys::VkPrior == VK_PRIOR && windows_keys::VkDelete == VK_DELETE);
+static_assert(windows_keys::VkF1 == VK_F1 && windows_keys::VkF12 == VK_F12);
+static_assert(windows_keys::VkLShift == VK_LSHIFT && windows_keys::VkRMenu == VK_RMENU);
+static_assert(windows_keys::VkLWin == VK_LWIN && windows_keys::VkApps == VK_APPS);
+static_assert(windows_keys::VkPause == VK_PAUSE && windows_keys::VkScroll == VK_SCROLL);
 
 // A key held down long enough repeats; a count this high only comes from a stuck key.
 constexpr WORD MaxRepeat = 64;
 
 }  // namespace
 
-ConsoleKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record) {
-  return ConsoleKeyRecord{.keyDown = record.bKeyDown != 0,
+WindowsKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record) {
+  return WindowsKeyRecord{.keyDown = record.bKeyDown != 0,
                           .virtualKey = record.wVirtualKeyCode,
                           .character = static_cast<char16_t>(record.uChar.UnicodeChar),
                           .controlKeyState = record.dwControlKeyState};

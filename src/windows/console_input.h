@@ -5,13 +5,13 @@
 
 #include <deque>
 
-#include "keys/console_key_records.h"
+#include "keys/windows_key_records.h"
 #include "windows/console_handles.h"
 
 namespace brindlex {
 
 // The plain fields of a key record, for the translation.
-ConsoleKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record);
+WindowsKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record);
 
 // Appends the keys of `record` to `keys` (a held key repeats); nothing for other events.
 void TranslateRecord(const INPUT_RECORD& record, std::deque<KeyEvent>& keys);

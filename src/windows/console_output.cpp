@@ -17,7 +17,7 @@ CHAR_INFO ConsoleCellOf(const Cell& cell) {
   CHAR_INFO shown{};
   // Every code page 437 glyph lies in the first 64K code points: one UTF-16 unit.
   shown.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(cell.code));
-  shown.Attributes = cell.colour;
+  shown.Attributes = OutputColour;
   return shown;
 }
 

@@ -141,10 +141,6 @@ int WindowsTerminal::Height() const {
   return console_->output.Height();
 }
 
-std::size_t WindowsTerminal::ReadAvailable(char*, std::size_t) {
-  return 0;
-}
-
 std::size_t WindowsTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
   std::deque<KeyEvent>& waiting = console_->keys;
   // A console that has gone away ends the program, as a hang-up does on a terminal.
@@ -164,10 +160,6 @@ void WindowsTerminal::WaitForInput(int timeoutMilliseconds) {
   const HANDLE watched[2] = {console_->handles.input, console_->breakEvent};
   const DWORD limit = timeoutMilliseconds < 0 ? INFINITE : static_cast<DWORD>(timeoutMilliseconds);
   if (WaitForMultipleObjects(2, watched, FALSE, limit) == WAIT_FAILED) EndNow(EndedByConsole);
-}
-
-std::int64_t WindowsTerminal::NowMilliseconds() {
-  return static_cast<std::int64_t>(GetTickCount64());
 }
 
 void WindowsTerminal::Present(const ConsoleScreen& screen) {

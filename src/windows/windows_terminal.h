@@ -29,11 +29,9 @@ class WindowsTerminal final : public Terminal {
 
   int Width() const override;
   int Height() const override;
-  // The console delivers keys, not bytes.
-  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
+  // The console delivers key records, translated here (keys/windows_key_records.h).
   std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
   void WaitForInput(int timeoutMilliseconds) override;
-  std::int64_t NowMilliseconds() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/run_process.h"
+#include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 namespace {
@@ -81,38 +83,53 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"580", "347"}, 0, "145 347\n", WarningFor("347")},
         ArgumentCase{{"1", "1E6"}, 0, "145 5.8E+8\n", WarningFor("5.8E+8")},
         // Faults: the error number, and the entry or the step that caused it.
-        ArgumentCase{{"100", "0"}, 1, "",
+        ArgumentCase{{"100", "0"},
+                     1,
+                     "",
                      "brindlex-calc: error 11 (division by zero) in the aspect, width / height\n"},
-        ArgumentCase{{"0", "0"}, 1, "",
+        ArgumentCase{{"0", "0"},
+                     1,
+                     "",
                      "brindlex-calc: error 11 (zero divided by zero) in the aspect, width / "
                      "height\n"},
-        ArgumentCase{{"abc", "100"}, 1, "",
+        ArgumentCase{{"abc", "100"},
+                     1,
+                     "",
                      "brindlex-calc: error 11 (division by zero) in the target height, 145 / "
                      "quarter aspect\n"},
         ArgumentCase{{"1E39", "0"}, 1, "", "brindlex-calc: error 6 (overflow) in the width\n"},
         ArgumentCase{{"100", "-1E39"}, 1, "", "brindlex-calc: error 6 (overflow) in the height\n"},
         ArgumentCase{{"1E-4933", "1"}, 1, "", "brindlex-calc: error 6 (overflow) in the width\n"},
-        ArgumentCase{{"1E38", "0.1"}, 1, "",
+        ArgumentCase{{"1E38", "0.1"},
+                     1,
+                     "",
                      "brindlex-calc: error 6 (overflow) in the aspect, width / height\n"},
-        ArgumentCase{{"1", "1E37"}, 1, "",
+        ArgumentCase{{"1", "1E37"},
+                     1,
+                     "",
                      "brindlex-calc: error 6 (overflow) in the target height, 145 / quarter "
                      "aspect\n"},
         // Help and version go to standard output; a command line not understood gets the
         // usage on standard error and status 2.
         ArgumentCase{{"--version"}, 0, "brindlex-calc 1.0.0\n", ""},
         ArgumentCase{{"640", "--help"}, 0, "<usage>", ""},
-        ArgumentCase{{"640"}, 2, "",
+        ArgumentCase{{"640"},
+                     2,
+                     "",
                      "brindlex-calc: needs WIDTH HEIGHT, or - to read them from standard "
                      "input\n<usage>"},
-        ArgumentCase{{"640", "480", "1"}, 2, "",
+        ArgumentCase{{"640", "480", "1"},
+                     2,
+                     "",
                      "brindlex-calc: needs WIDTH HEIGHT, or - to read them from standard "
                      "input\n<usage>"},
-        ArgumentCase{{"-", "640"}, 2, "",
+        ArgumentCase{{"-", "640"},
+                     2,
+                     "",
                      "brindlex-calc: - stands alone: it reads WIDTH HEIGHT from standard "
                      "input\n<usage>"},
         ArgumentCase{{"-x", "480"}, 2, "", "brindlex-calc: unknown option -x\n<usage>"},
-        ArgumentCase{{"--width=640"}, 2, "",
-                     "brindlex-calc: unknown option --width=640\n<usage>"},
+        ArgumentCase{{"--width=640"}, 2, "", "brindlex-calc: unknown option --width=640\n<usage>"},
         // Standard input from /dev/null: no lines, nothing to do.
         ArgumentCase{{"-"}, 0, "", ""}));
 
@@ -121,7 +138,8 @@ TEST(CommandLineTest, HelpIsTheUsageAndNamesEveryForm) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.errors, "");
   for (const char* form : {"brindlex-calc WIDTH HEIGHT", "brindlex-calc -", "--version"}) {
-    EXPECT_NE(help.output.find(form), std::string::npos) << form << " missing from\n" << help.output;
+    EXPECT_NE(help.output.find(form), std::string::npos) << form << " missing from\n"
+                                                         << help.output;
   }
 }
 
@@ -195,12 +213,12 @@ std::string TrimmedBlanks(const std::string& text) {
 DialogueOutcome DialogueFor(const std::string& width, const std::string& height) {
   const OracleRun run = RunDialogueOn(width + "\r" + height + "\r");
   const std::vector<std::string> rows = PaneViewOf(run.screen).rows;
-  const std::string resultStart = " Resize image to width";
+  const std::string resultStart{ResultStart};
   const std::string heightStart = ", height";
   DialogueOutcome outcome;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const std::string& row = rows[index];
-    if (row == " WARNING! - your waterfall exeeds 13.7s") outcome.warning = true;
+    if (row == VisibleText(WarningText)) outcome.warning = true;
     if (row.rfind(resultStart, 0) != 0) continue;
     const std::size_t comma = row.find(heightStart);
     if (comma == std::string::npos) {
@@ -210,9 +228,8 @@ DialogueOutcome DialogueFor(const std::string& width, const std::string& height)
       }
       break;
     }
-    outcome.result =
-        TrimmedBlanks(row.substr(resultStart.size(), comma - resultStart.size())) + " " +
-        TrimmedBlanks(row.substr(comma + heightStart.size()));
+    outcome.result = TrimmedBlanks(row.substr(resultStart.size(), comma - resultStart.size())) +
+                     " " + TrimmedBlanks(row.substr(comma + heightStart.size()));
     break;
   }
   return outcome;
@@ -220,30 +237,35 @@ DialogueOutcome DialogueFor(const std::string& width, const std::string& height)
 
 // The entries typed into the dialogue and given to the command line, both ways.
 const std::vector<std::pair<std::string, std::string>> EntryTable = {
-    {"640", "480"},   {"1920", "1080"}, {"1.5E3", "&H280"}, {"&H280", "480"},  {"640px", "480x"},
-    {"580", "346"},   {"580", "347"},   {"5", "3"},         {"500", "500"},    {"720", "576"},
-    {"480", "640"},   {"5800", "1"},    {"580", "1"},       {"-640", "480"},   {"640", "-480"},
-    {"1", "1E6"},     {"3", "1E30"},    {".001", "1"},      {"&B101", "&HFF%"}, {"100", "0"},
-    {"0", "100"},     {"0", "0"},       {"abc", ""},        {"1E39", "480"},   {"1E39", "0"},
-    {"1E38", "0.1"},  {"1", "1E37"},    {"1E-4933", "1"},   {"1E-40", "1"},    {"1E30", "1E-30"},
+    {"640", "480"},  {"1920", "1080"}, {"1.5E3", "&H280"}, {"&H280", "480"},   {"640px", "480x"},
+    {"580", "346"},  {"580", "347"},   {"5", "3"},         {"500", "500"},     {"720", "576"},
+    {"480", "640"},  {"5800", "1"},    {"580", "1"},       {"-640", "480"},    {"640", "-480"},
+    {"1", "1E6"},    {"3", "1E30"},    {".001", "1"},      {"&B101", "&HFF%"}, {"100", "0"},
+    {"0", "100"},    {"0", "0"},       {"abc", ""},        {"1E39", "480"},    {"1E39", "0"},
+    {"1E38", "0.1"}, {"1", "1E37"},    {"1E-4933", "1"},   {"1E-40", "1"},     {"1E30", "1E-30"},
 };
 
-// One entry pair, the dialogue's outcome against the command line's.
+// One entry pair, the dialogue's outcome against the command line's. A batch has one status for
+// all its lines, checked once by its caller: then `status` is nothing.
 void ExpectSameAsDialogue(const std::string& width, const std::string& height,
-                          const DialogueOutcome& dialogue, int status, const std::string& output,
-                          const std::string& errors, const std::string& where) {
+                          const DialogueOutcome& dialogue, std::optional<int> status,
+                          const std::string& output, const std::string& errors,
+                          const std::string& where) {
   const std::string entries = where + "entries '" + width + "' and '" + height + "'";
   if (dialogue.errorNumber != 0) {
-    EXPECT_EQ(status, 1) << entries;
+    if (status) {
+      EXPECT_EQ(*status, 1) << entries;
+    }
     EXPECT_EQ(output, "") << entries;
     EXPECT_NE(errors.find(": error " + std::to_string(dialogue.errorNumber) + " ("),
               std::string::npos)
-        << entries << ": the dialogue reports error " << dialogue.errorNumber << ", not "
-        << errors;
+        << entries << ": the dialogue reports error " << dialogue.errorNumber << ", not " << errors;
     return;
   }
   ASSERT_FALSE(dialogue.result.empty()) << entries << ": no result row in the dialogue";
-  EXPECT_EQ(status, 0) << entries;
+  if (status) {
+    EXPECT_EQ(*status, 0) << entries;
+  }
   EXPECT_EQ(output, dialogue.result + "\n") << entries;
   EXPECT_EQ(errors.find("warning") != std::string::npos, dialogue.warning)
       << entries << ": " << errors;
@@ -289,8 +311,8 @@ TEST(CommandLineTest, BatchGivesTheDialoguesResults) {
     std::string output;
     if (dialogue.errorNumber == 0 && nextOutput < outputs.size()) output = outputs[nextOutput++];
     anyFault = anyFault || dialogue.errorNumber != 0;
-    ExpectSameAsDialogue(width, height, dialogue, dialogue.errorNumber != 0 ? 1 : 0, output,
-                         errors, "batch line " + std::to_string(index + 1) + ", ");
+    ExpectSameAsDialogue(width, height, dialogue, std::nullopt, output, errors,
+                         "batch line " + std::to_string(index + 1) + ", ");
   }
   EXPECT_EQ(nextOutput, outputs.size()) << "more result lines than good entries";
   EXPECT_EQ(batch.status, anyFault ? 1 : 0);

@@ -1,5 +1,5 @@
 // How the calculator ends from outside its dialogue, in a real terminal: by the ending signals,
-// by a crash signal, by SIGINT as the break request, stopped and continued, resized, and with
+// by the crash signals, by SIGINT as the break request, stopped and continued, resized, and with
 // its terminal gone. Every ending gives the terminal back exactly as it was found, and the
 // process is gone afterwards.
 
@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "support/pane/pane_steps.h"
 #include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/process_figures.h"
 
 namespace brindlex::testing {
 namespace {
@@ -31,20 +34,18 @@ ExpectedScreen TypingTheWidth() {
   return AtWidthPrompt("64");
 }
 
-enum class Phase { Entry, Answer };
+// Where the program waits when something happens to it from outside.
+enum class Where { Entry, Question };
 
-std::string NameOf(Phase phase) {
-  return phase == Phase::Entry ? "Entry" : "Answer";
+std::string NameOf(Where where) {
+  return where == Where::Entry ? "DuringTheEntry" : "AtTheQuestion";
 }
 
-void PrintTo(Phase phase, std::ostream* out) {
-  *out << NameOf(phase);
-}
-
-// Brings the program to the phase and returns the screen it then shows.
-ExpectedScreen ReachPhase(TmuxSession& session, Phase phase) {
+// Brings the program to `where` and returns the screen it then shows: "64" typed into the width
+// entry, or the result of 640 by 480 and the question.
+ExpectedScreen Reach(TmuxSession& session, Where where) {
   EXPECT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
-  if (phase == Phase::Entry) {
+  if (where == Where::Entry) {
     session.SendText("64");
     EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
     return TypingTheWidth();
@@ -54,108 +55,142 @@ ExpectedScreen ReachPhase(TmuxSession& session, Phase phase) {
   return ResultOf640By480();
 }
 
-struct SignalCase {
+// One signal sent from outside while the program waits at `where`, the keys typed after it, and
+// the status the shell must then see.
+struct SignalEnding {
   const char* name;
   int signal;
+  Where where;
+  int status;
+  const char* keysAfter = "";
 };
 
-void PrintTo(const SignalCase& ending, std::ostream* out) {
-  *out << ending.name;
+void PrintTo(const SignalEnding& ending, std::ostream* out) {
+  *out << ending.name << NameOf(ending.where);
 }
 
-class EndingBySignalTest : public ::testing::TestWithParam<std::tuple<SignalCase, Phase>> {};
+// The ending signals and the crash signals die by their signal (status 128 + n), in the entry
+// and at the question alike. SIGINT is the break request: in the entry the program ends at once,
+// with status 0; at the question it is acted on at the next key, which it swallows ("y" ends
+// the program instead of starting again).
+const SignalEnding SignalEndings[] = {
+    {"Term", SIGTERM, Where::Entry, 128 + SIGTERM},
+    {"Term", SIGTERM, Where::Question, 128 + SIGTERM},
+    {"Hangup", SIGHUP, Where::Entry, 128 + SIGHUP},
+    {"Hangup", SIGHUP, Where::Question, 128 + SIGHUP},
+    {"Quit", SIGQUIT, Where::Entry, 128 + SIGQUIT},
+    {"Quit", SIGQUIT, Where::Question, 128 + SIGQUIT},
+    {"Segv", SIGSEGV, Where::Entry, 128 + SIGSEGV},
+    {"Segv", SIGSEGV, Where::Question, 128 + SIGSEGV},
+    {"Bus", SIGBUS, Where::Entry, 128 + SIGBUS},
+    {"Bus", SIGBUS, Where::Question, 128 + SIGBUS},
+    {"Fpe", SIGFPE, Where::Entry, 128 + SIGFPE},
+    {"Fpe", SIGFPE, Where::Question, 128 + SIGFPE},
+    {"Ill", SIGILL, Where::Entry, 128 + SIGILL},
+    {"Ill", SIGILL, Where::Question, 128 + SIGILL},
+    {"Abort", SIGABRT, Where::Entry, 128 + SIGABRT},
+    {"Abort", SIGABRT, Where::Question, 128 + SIGABRT},
+    {"Int", SIGINT, Where::Entry, 0},
+    {"Int", SIGINT, Where::Question, 0, "y"},
+};
 
-// The ending signals and a crash signal sent from outside: the terminal is given back, the
-// screen and the cursor stay where the program left them, and the shell sees the signal's
-// status, 128 + n.
-TEST_P(EndingBySignalTest, GivesTheTerminalBackAndDiesByTheSignal) {
-  const auto& [ending, phase] = GetParam();
+class SignalEndingTest : public ::testing::TestWithParam<SignalEnding> {};
+
+// However it ends, the terminal is given back, the screen and the cursor stay where the program
+// left them (the line typed so far stays too), and the process is gone.
+TEST_P(SignalEndingTest, GivesTheTerminalBackAndEndsWithItsStatus) {
+  const SignalEnding& ending = GetParam();
   TmuxSession session({Calculator});
-  const ExpectedScreen shown = ReachPhase(session, phase);
+  const ExpectedScreen shown = Reach(session, ending.where);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
   ASSERT_EQ(kill(pid, ending.signal), 0);
-  ASSERT_EQ(EndMismatch(session, 128 + ending.signal), "");
+  session.SendText(ending.keysAfter);
+  ASSERT_EQ(EndMismatch(session, ending.status), "");
   EXPECT_TRUE(ProcessGone(pid));
   EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndingBySignalTest,
-    ::testing::Combine(::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
-                                         SignalCase{"Quit", SIGQUIT}, SignalCase{"Segv", SIGSEGV}),
-                       ::testing::Values(Phase::Entry, Phase::Answer)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "During" + NameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalEndings),
+                         [](const ::testing::TestParamInfo<SignalEnding>& info) {
+                           return info.param.name + NameOf(info.param.where);
+                         });
 
-// SIGINT is the break request (the entry ends at once: terminal_restore_test.cpp). At the
-// question it is acted on at the next key, which it swallows: "y" ends the program instead of
-// starting again.
-TEST(BreakBySignalTest, AtTheQuestionTheNextKeyEndsTheProgram) {
-  TmuxSession session({Calculator});
-  const ExpectedScreen shown = ReachPhase(session, Phase::Answer);
-  ASSERT_FALSE(HasFailure());
-  const int pid = session.ProgramPid();
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  session.SendText("y");
-  ASSERT_EQ(EndMismatch(session, 0), "");
-  EXPECT_EQ(Mismatch(session, Ended(shown)), "");
+// Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell) and continued, `stops`
+// times. With `typedWhileStopped`, keys typed after `fg`, before the program runs again.
+struct StopCase {
+  const char* name;
+  Where where;
+  int stops;
+  const char* typedWhileStopped = "";
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) {
+  *out << stop.name;
 }
 
-// Under the job shell: "64" typed into the width entry, then the program stopped (as by Ctrl+Z)
-// and the shell holding the terminal.
-void StopDuringTheEntry(TmuxSession& session) {
-  ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
-  session.SendText("64");
-  ASSERT_EQ(AwaitShown(session, TypingTheWidth()), "");
+// In the entry and at the question, stopped twice: each time the terminal is given back, and
+// continued, the program is in raw mode again and repaints at once what the shell drew over it;
+// then it goes on where it was. Keys typed while it is stopped go through the shell's settings,
+// which turn each Enter into a line feed; they still end the entries.
+const StopCase StopCases[] = {
+    {"DuringTheEntry", Where::Entry, 2},
+    {"AtTheQuestion", Where::Question, 2},
+    {"KeysTypedWhileStopped", Where::Entry, 1, "0\r480\r"},
+};
+
+class StopAndContinueTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopAndContinueTest, GivesBackWhileStoppedAndGoesOnWhenContinued) {
+  const StopCase& stopCase = GetParam();
+  const std::string typed = stopCase.typedWhileStopped;
+  TmuxSession session({JobShell, "{folder}", Calculator});
+  const ExpectedScreen shown = Reach(session, stopCase.where);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(session.WaitForFile("job-pid"));
   const int job = std::stoi(session.ReadFile("job-pid"));
-  ASSERT_EQ(kill(job, SIGTSTP), 0);
-  ASSERT_TRUE(session.WaitForFile("stopped-1"));
-}
 
-// Once "0", Enter, "480", Enter have been typed: the result of 640 by 480, then "n" ends it.
-void ExpectTheCycleEnds(TmuxSession& session) {
+  for (int stop = 1; stop <= stopCase.stops; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    const std::string number = std::to_string(stop);
+    ASSERT_EQ(kill(job, SIGTSTP), 0);
+    ASSERT_TRUE(session.WaitForFile("stopped-" + number));
+    EXPECT_EQ(session.ReadFile("stopped-" + number), session.SettingsBefore() + "\n");
+    const PaneModes modes = session.Modes();
+    EXPECT_TRUE(modes.cursorVisible);
+    EXPECT_TRUE(modes.autoWrap);
+
+    session.SendText(typed);
+    // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
+    std::ofstream(session.PathOf("continue-" + number)).put('\n');
+    ASSERT_TRUE(session.WaitForFile("continued-" + number));
+    if (typed.empty()) {
+      EXPECT_EQ(AwaitShown(session, shown), "");
+      EXPECT_TRUE(HasFlag(TerminalFlags(session), "-icanon"));
+    }
+  }
+
+  // The rest of the cycle: the width 640 and the height 480 (unless typed while stopped), then
+  // "n" at the question ends it.
+  if (stopCase.where == Where::Entry && typed.empty()) session.SendText("0\r480\r");
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
   EXPECT_EQ(session.Rows()[8], ResultRow);
   session.SendText("n");
   EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
-// Stopped during the entry the program gives the terminal back; continued, it repaints what the
-// shell drew over it, and the typing goes on into the same entry.
-TEST(JobControlTest, DuringTheEntryRepaintsAndTheEntryGoesOn) {
-  TmuxSession session({JobShell, "{folder}", Calculator});
-  ASSERT_NO_FATAL_FAILURE(StopDuringTheEntry(session));
-  EXPECT_EQ(session.ReadFile("stopped-1"), session.SettingsBefore() + "\n");
-  EXPECT_TRUE(session.Modes().cursorVisible);
-  std::ofstream(session.PathOf("continue-1")).put('\n');
-  // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
-  ASSERT_TRUE(session.WaitForFile("continued-1"));
-  EXPECT_EQ(AwaitShown(session, TypingTheWidth()), "");
-
-  session.SendText("0\r480\r");
-  ExpectTheCycleEnds(session);
-}
-
-// Keys typed while the program is stopped (after `fg`, before it runs again) go through the
-// shell's settings, which turn each Enter into a line feed; they still end the entries.
-TEST(JobControlTest, KeysTypedWhileStoppedReadAsTyped) {
-  TmuxSession session({JobShell, "{folder}", Calculator});
-  ASSERT_NO_FATAL_FAILURE(StopDuringTheEntry(session));
-  session.SendText("0\r480\r");
-  std::ofstream(session.PathOf("continue-1")).put('\n');
-  ExpectTheCycleEnds(session);
-}
+INSTANTIATE_TEST_SUITE_P(JobControl, StopAndContinueTest, ::testing::ValuesIn(StopCases),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The size is read once: a window grown and shrunk during the entry changes nothing the program
 // does, and breaks nothing. Grown, the pane keeps every cell; shrunk and grown back, the rows
 // drawn afterwards stand where they belong.
 TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
   TmuxSession session({Calculator});
-  ReachPhase(session, Phase::Entry);
+  Reach(session, Where::Entry);
   ASSERT_FALSE(HasFailure());
 
   session.Resize(100, 30);
@@ -164,7 +199,7 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
 
   session.Resize(40, 10);
   session.SendText("\r4");
-  ASSERT_TRUE(session.WaitForText(" Original image he")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(HeightRow)) << session.Screen();
   session.Resize(80, 25);
   session.SendText("80\r");
   ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
@@ -173,38 +208,61 @@ TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
   EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
-class TerminalGoneTest : public ::testing::TestWithParam<std::tuple<Phase, bool>> {};
+// The terminal goes away while the program waits at `where`; with `hangUpIgnored`, SIGHUP is
+// ignored (as under nohup), so that only the terminal itself can tell.
+struct HangUpCase {
+  Where where;
+  bool hangUpIgnored;
+};
+
+void PrintTo(const HangUpCase& hangUp, std::ostream* out) {
+  *out << NameOf(hangUp.where) << (hangUp.hangUpIgnored ? "HangUpIgnored" : "");
+}
+
+const HangUpCase HangUpCases[] = {
+    {Where::Entry, false},
+    {Where::Entry, true},
+    {Where::Question, false},
+    {Where::Question, true},
+};
+
+// How long the waiting program is watched for wake-ups. The program's only timed wait is the
+// key decoder's lone-Esc deadline (40 ms), set only while a partial sequence is held, and none
+// is held here: otherwise it waits without a limit. The window catches any timer that fires at
+// least once in 1.1 s, a poll loop with a timeout of a second included.
+constexpr std::chrono::milliseconds WakeWindow(1100);
+
+class TerminalGoneTest : public ::testing::TestWithParam<HangUpCase> {};
 
 // The terminal goes away (the tmux server, and with it the pane, is killed) while the program
-// waits: it ends, as by a hang-up, also when SIGHUP is ignored and only the terminal itself can
-// tell. Until then it slept: nothing woke it while nothing happened. How soon it ends and what
-// its waits cost are figures of bench/ending_bench.
-TEST_P(TerminalGoneTest, EndsAndSleptUntilThen) {
-  const auto& [phase, hangUpIgnored] = GetParam();
+// waits: it ends, as by a hang-up, and writes nothing anywhere. Until then it slept: nothing woke
+// it while nothing happened. How soon it ends and what its waits cost are figures of
+// bench/ending_bench.
+TEST_P(TerminalGoneTest, EndsSilentlyAndSleptUntilThen) {
+  const HangUpCase& hangUp = GetParam();
+  const std::string start = "exec \"$0\" 2>{folder}/errors";
   TmuxSession session(
-      {"sh", "-c", hangUpIgnored ? "trap '' HUP; exec \"$0\"" : "exec \"$0\"", Calculator});
-  ReachPhase(session, phase);
+      {"sh", "-c", hangUp.hangUpIgnored ? "trap '' HUP; " + start : start, Calculator});
+  Reach(session, hangUp.where);
   ASSERT_FALSE(HasFailure());
   const int pid = session.ProgramPid();
 
   ASSERT_TRUE(AwaitAsleep(pid));
-  const std::optional<long> wokenBefore = TimesWoken(pid);
-  // Long enough for any timer a waiting program might set to come round.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::optional<long> wokenAfter = TimesWoken(pid);
+  const std::optional<std::uint64_t> wokenBefore = TimesWoken(pid);
+  std::this_thread::sleep_for(WakeWindow);
+  const std::optional<std::uint64_t> wokenAfter = TimesWoken(pid);
   ASSERT_TRUE(wokenBefore && wokenAfter);
   EXPECT_EQ(*wokenAfter, *wokenBefore) << "woken while it waited";
 
   session.CloseTerminal();
   EXPECT_TRUE(AwaitProcessGone(pid)) << "still there after the terminal went away";
+  EXPECT_EQ(session.ReadFile("errors"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, TerminalGoneTest,
-                         ::testing::Combine(::testing::Values(Phase::Entry, Phase::Answer),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                           return "During" + NameOf(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "HangUpIgnored" : "");
+INSTANTIATE_TEST_SUITE_P(Waits, TerminalGoneTest, ::testing::ValuesIn(HangUpCases),
+                         [](const ::testing::TestParamInfo<HangUpCase>& info) {
+                           return NameOf(info.param.where) +
+                                  (info.param.hangUpIgnored ? "HangUpIgnored" : "");
                          });
 
 }  // namespace

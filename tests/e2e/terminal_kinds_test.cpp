@@ -12,52 +12,17 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/poll_until.h"
 #include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
 
 const std::string Calculator = BRINDLEX_CALC_PATH;
-constexpr int Width = 80;
 
-// Empty when every cell of the pane, blank or not, is light grey on black with no other
-// attribute. A cell that tmux does not report was erased by the terminal or never drawn, so its
-// colours are the terminal's own, and it counts as wrong.
-std::string EveryCellMismatch(const TmuxSession& session) {
-  const std::vector<std::vector<PaneCell>> rows = session.Cells(/*writtenBlanks=*/true);
-  std::string wrong;
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    const std::vector<PaneCell>& cells = rows[row];
-    if (cells.size() != Width) {
-      wrong +=
-          "row " + std::to_string(row + 1) + ": " + std::to_string(cells.size()) + " cells drawn\n";
-      continue;
-    }
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      const PaneCell& cell = cells[column];
-      if (cell.foreground != 37 || cell.background != 40 || !cell.plain) {
-        wrong += "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                 ": \"" + cell.glyph + "\" in " + std::to_string(cell.foreground) + ";" +
-                 std::to_string(cell.background) + (cell.plain ? "" : " with other attributes") +
-                 "\n";
-        break;
-      }
-    }
-  }
-  return wrong;
-}
-
-// Polls until the pane shows `model` and every cell is in the output colour (GNU screen may
-// pass a frame on in several writes); returns what still differs when the time is up.
+// Polls until the pane shows `model` with every cell in the output colour (GNU screen may pass a
+// frame on in several writes); returns what still differs when the time is up.
 std::string AwaitShownInColour(const TmuxSession& session, const ExpectedScreen& model) {
-  std::string wrong;
-  PollUntil(PaneTimeout, [&] {
-    wrong = Mismatch(session, model);
-    if (wrong.empty()) wrong = EveryCellMismatch(session);
-    return wrong.empty();
-  });
-  return wrong;
+  return AwaitShown(session, model, PaneTimeout, OutputColours::Explicit, CellsChecked::Every);
 }
 
 struct ColourCase {

@@ -123,8 +123,8 @@ bool IsStandardHeader(std::string_view name) {
 }
 
 const std::vector<Layer>& Layers() {
-  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix
-  // (and a Windows and a web edge beside it) -> console.
+  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix,
+  // windows or web (the edges to the system, one built) -> console.
   static const std::vector<Layer> layers = {
       {"src/numeric", "numeric/", {}},
       {"src/text", "text/", {}},
@@ -140,20 +140,24 @@ const std::vector<Layer>& Layers() {
       {.folder = "src/windows",
        .prefix = "windows/",
        .uses = {"src/console"},
-       .systemHeaders = true,
-       .optional = true},
+       .systemHeaders = true},
       {"src/dialogue", "dialogue/", {"src/console", "src/numeric"}},
       {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows", "src/web"}},
       // The test support: models beside the pure layers, doubles of the console services
-      // under the dialogue, and a harness that sees the program only from outside.
+      // under the dialogue, the host's pseudo-terminals and process figures, and a harness
+      // that sees the program only from outside.
       {.folder = "tests/support/reference",
        .prefix = "support/reference/",
        .uses = {"src/numeric", "src/text", "src/screen"},
        .passesOn = false},
       {"tests/support/doubles", "support/doubles/", {"tests/support/reference", "src/dialogue"}},
+      {.folder = "tests/support/system",
+       .prefix = "support/system/",
+       .uses = {},
+       .systemHeaders = true},
       {.folder = "tests/support/pane",
        .prefix = "support/pane/",
-       .uses = {"tests/support/reference"},
+       .uses = {"tests/support/reference", "tests/support/system"},
        .systemHeaders = true},
   };
   return layers;

@@ -64,10 +64,10 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"src/numeric", "#include <termios.h>", false},
       {"src/numeric", "#include <math.h>", false},
       {"src/numeric", "#include \"text/text.h\"", false},
-      {"src/numeric", "#include \"console/pending_fault.h\"", false},
+      {"src/numeric", "#include \"console/output.h\"", false},
       // Down the arrows, also through a layer between; never up or sideways.
       {"src/app", "#include \"dialogue/dialogue.h\"", true},
-      {"src/app", "#include \"console/console.h\"", true},
+      {"src/app", "#include \"console/session.h\"", true},
       {"src/app", "#include \"text/text.h\"", true},
       {"src/posix", "#include \"screen/renderer.h\"", true},
       {"src/posix", "#include \"dialogue/dialogue.h\"", false},
@@ -75,15 +75,25 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"src/console", "#include \"dialogue/dialogue.h\"", false},
       {"src/console", "#include \"posix/raw_mode.h\"", false},
       {"src/console", "#include \"keys/key_code.h\"", true},
+      // The edges own how keys are made; the console sees only the keys.
+      {"src/posix", "#include \"keys/key_stream.h\"", true},
+      {"src/windows", "#include \"keys/windows_key_records.h\"", true},
+      {"src/windows", "#include \"posix/posix_terminal.h\"", false},
+      {"src/posix", "#include \"windows/windows_terminal.h\"", false},
+      {"src/console", "#include \"windows/windows_terminal.h\"", false},
+      {"src/keys", "#include \"console/terminal.h\"", false},
+      // The command line's computation and texts stand above the dialogue.
+      {"src/app", "#include \"dialogue/resize.h\"", true},
+      {"src/dialogue", "#include \"app/resize_entries.h\"", false},
       {"src/screen", "#include \"keys/key_code.h\"", false},
       {"src/keys", "#include \"screen/screen.h\"", false},
       {"src/text", "#include \"screen/screen.h\"", false},
       // Includes are rooted at src/: nothing there reaches the tests.
       {"src/console", "#include \"support/doubles/scripted_terminal.h\"", false},
       {"src/numeric", "#include \"extended.h\"", false},
-      // The test support's three layers.
+      // The test support's four layers.
       {"tests/support/reference", "#include \"screen/screen.h\"", true},
-      {"tests/support/reference", "#include \"console/console.h\"", false},
+      {"tests/support/reference", "#include \"console/output.h\"", false},
       {"tests/support/doubles", "#include \"dialogue/dialogue.h\"", true},
       {"tests/support/doubles", "#include \"support/reference/paper_screen.h\"", true},
       {"tests/support/doubles", "#include \"posix/posix_terminal.h\"", false},
@@ -93,6 +103,13 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"tests/support/pane", "#include \"screen/screen.h\"", false},
       {"tests/support/doubles", "#include \"screen/screen.h\"", true},
       {"tests/support/pane", "#include \"support/doubles/dialogue_oracle.h\"", false},
+      {"tests/support/pane", "#include \"support/system/process_figures.h\"", true},
+      {"tests/support/system", "#include <pty.h>", true},
+      {"tests/support/system", "#include \"support/pane/tmux_session.h\"", false},
+      {"tests/support/system", "#include \"support/reference/calculator_screens.h\"", false},
+      {"tests/support/system", "#include \"console/console.h\"", false},
+      {"tests/support/reference", "#include \"support/system/pseudo_terminal.h\"", false},
+      {"tests/support/doubles", "#include \"support/system/pseudo_terminal.h\"", false},
   };
   for (const Case& c : cases) {
     const std::vector<Include> includes = IncludesOf(c.line);

@@ -11,14 +11,16 @@
 // program, built by the host's compiler also in a cross build.
 
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/system/pseudo_terminal.h"
 
 namespace {
 
@@ -62,33 +64,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pty_run WIDTH HEIGHT COMMAND [ARGUMENT...]\n");
     return 2;
   }
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(std::atoi(argv[1]));
-  size.ws_row = static_cast<unsigned short>(std::atoi(argv[2]));
-  int master = -1;
-  int slave = -1;
-  if (size.ws_col == 0 || size.ws_row == 0 ||
-      openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+  const int width = std::atoi(argv[1]);
+  const int height = std::atoi(argv[2]);
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "pty_run: no pseudo-terminal of %s by %s\n", argv[1], argv[2]);
+    return 2;
+  }
+  brindlex::testing::PseudoTerminal pty(width, height);
+  if (!pty.Opened()) {
     std::perror("pty_run: no pseudo-terminal");
     return 2;
   }
-  const pid_t child = fork();
+  brindlex::testing::StartOptions options;
+  options.outputOnTerminal = false;
+  const pid_t child = brindlex::testing::StartOnTerminal(
+      pty, std::vector<std::string>(argv + 3, argv + argc), options);
   if (child < 0) {
     std::perror("pty_run: fork");
     return 2;
   }
-  if (child == 0) {
-    close(master);
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDERR_FILENO);
-    if (slave != STDIN_FILENO && slave != STDERR_FILENO) close(slave);
-    execvp(argv[3], argv + 3);
-    std::perror("pty_run: cannot start the command");
-    _exit(127);
-  }
-  close(slave);
+  const int master = pty.Master();
   int status = 0;
   for (;;) {
     if (!CopyChunk(master, 100)) break;

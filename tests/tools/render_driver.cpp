@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "text/cp437.h"
 #include "posix/posix_terminal.h"
 #include "screen/screen.h"
+#include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace {
@@ -49,9 +49,9 @@ std::string RandomText(Draws& draws, int length) {
 void RandomOperation(Draws& draws, ConsoleScreen& screen) {
   const int choice = draws.Below(100);
   if (choice < 35) {
-    brindlex::PlaceCharacters(screen, RandomText(draws, draws.Below(256)));
+    brindlex::PlaceText(screen, RandomText(draws, draws.Below(256)));
   } else if (choice < 55) {
-    brindlex::EndRow(screen);
+    brindlex::EndLine(screen);
   } else if (choice < 63) {
     // Sometimes more scrolls than rows, so that nothing of the old screen is left.
     for (int count = 1 + draws.Below(draws.Chance(20) ? 2 * screen.height : 3); count > 0;
@@ -64,9 +64,9 @@ void RandomOperation(Draws& draws, ConsoleScreen& screen) {
     screen.cursorRow = screen.height;
     screen.cursorColumn = screen.width - length + 1;
     screen.wrapPending = false;
-    brindlex::PlaceCharacters(screen, RandomText(draws, length));
+    brindlex::PlaceText(screen, RandomText(draws, length));
   } else if (choice < 77) {
-    brindlex::BlankScreen(screen);
+    brindlex::ClearScreen(screen);
   } else if (choice < 85) {
     for (int count = 1 + draws.Below(5); count > 0; --count) brindlex::MoveCursorBack(screen);
   } else if (choice < 92) {
@@ -112,8 +112,8 @@ void WriteModel(const std::string& folder, int sequence, const ConsoleScreen& sc
 char AwaitKey(brindlex::PosixTerminal& terminal, const ConsoleScreen& screen) {
   for (;;) {
     terminal.Present(screen);
-    char key = 0;
-    if (terminal.ReadAvailable(&key, 1) == 1) return key;
+    brindlex::KeyEvent key;
+    if (terminal.ReadKeys(&key, 1) == 1) return static_cast<char>(key.key.character);
     terminal.WaitForInput(-1);
   }
 }

@@ -47,7 +47,7 @@ TEST_P(BrowserKeyAsTheTerminalTest, KeyDownAndBytesGiveOneKey) {
   const KeyDownCase& key = GetParam();
   const std::vector<KeyEvent> terminal = Decoded(key.bytes);
   ASSERT_EQ(terminal.size(), 1u) << "the terminal decoder does not read one key";
-  const std::optional<ConsoleKeyRecord> record = KeyRecordOfKeyDown(key.event);
+  const std::optional<WindowsKeyRecord> record = KeyRecordOfKeyDown(key.event);
   ASSERT_TRUE(record.has_value()) << "left to the browser";
   const std::optional<KeyEvent> page = TranslateKeyRecord(*record);
   ASSERT_TRUE(page.has_value()) << "the record reads as nothing";
@@ -113,7 +113,7 @@ TEST(BrowserKeyRecords, KeysThatAreNotTheProgramsGiveNoKey) {
       {"CapsLock", KeyDown(20, u"CapsLock"), false},
   };
   for (const Case& c : cases) {
-    const std::optional<ConsoleKeyRecord> record = KeyRecordOfKeyDown(c.event);
+    const std::optional<WindowsKeyRecord> record = KeyRecordOfKeyDown(c.event);
     EXPECT_EQ(!record.has_value(), c.leftToTheBrowser) << c.name;
     if (record) {
       EXPECT_FALSE(TranslateKeyRecord(*record).has_value()) << c.name;

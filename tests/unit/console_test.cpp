@@ -1,17 +1,16 @@
 // The console's output operations with their check points, and the run-time error report.
 
-#include "console/console.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "console/pending_fault.h"
-#include "console/termination.h"
-#include "support/doubles/scripted_terminal.h"
+#include "console/keyboard.h"
+#include "console/output.h"
+#include "console/session.h"
 #include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {
@@ -47,7 +46,7 @@ TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
 
 // A number that does not fit into the rest of the row starts the next one.
 TEST_F(ConsoleTest, NumbersObeyTheLineFitRule) {
-  PlaceText(std::string(77, '.'));
+  PlaceText(Screen(), std::string(77, '.'));
   WriteNumber(145, 460);
   EXPECT_EQ(Screen().cursorRow, 2);
   EXPECT_EQ(Screen().cursorColumn, 6);
@@ -67,9 +66,9 @@ TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
 }
 
 TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {
-  for (const Single x : {std::numeric_limits<Single>::infinity(),
-                         -std::numeric_limits<Single>::infinity(),
-                         std::numeric_limits<Single>::quiet_NaN()}) {
+  for (const Single x :
+       {std::numeric_limits<Single>::infinity(), -std::numeric_limits<Single>::infinity(),
+        std::numeric_limits<Single>::quiet_NaN()}) {
     SetUp();
     WriteText("x");
     EXPECT_EQ(Ending([x] { WriteNumber(x, 460); }), 0);
@@ -87,8 +86,8 @@ TEST_F(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
 
 // The report on the bottom row scrolls like any line.
 TEST_F(ConsoleTest, ReportOnTheBottomRowScrolls) {
-  for (int row = 1; row < 25; ++row) EndLine();
-  PlaceText("last");
+  for (int row = 1; row < 25; ++row) EndLine(Screen());
+  PlaceText(Screen(), "last");
   EXPECT_EQ(Ending([] { RunTimeError(11, 460); }), 0);
   EXPECT_EQ(Row(24), PaddedRows({"last"})[0]);
   EXPECT_EQ(Row(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
@@ -103,7 +102,8 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
   const Case cases[] = {
       {"WriteText", [] { WriteText("hello"); }},
       {"WriteNumber", [] { WriteNumber(145, 460); }},
-      {"WriteNumber with a fault pending", [] {
+      {"WriteNumber with a fault pending",
+       [] {
          RecordFault(DivisionByZeroError);
          WriteNumber(145, 460);
        }},
@@ -111,7 +111,7 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    PlaceText("ab");
+    PlaceText(Screen(), "ab");
     RaiseBreak();
     EXPECT_EQ(Ending(c.operation), 0);
     EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
@@ -129,10 +129,33 @@ TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
 
 TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
   RaiseBreak();
-  PlaceText("ab");
-  EndLine();
-  ClearScreen();
+  PlaceText(Screen(), "ab");
+  EndLine(Screen());
+  ClearScreen(Screen());
   EXPECT_TRUE(breakRequested.load());
+}
+
+// A start after a whole dialogue has run leaves nothing of it: the session equals a fresh one,
+// field by field (a field added to the session is compared too), and no break is pending.
+TEST(ConsoleSessionTest, AStartAfterARunEqualsAFreshSession) {
+  ScriptedTerminal first;
+  // One cycle that ends at "n" with keys typed behind it, which stay in the queue.
+  first.Type("640\r480\rnxyz");
+  EXPECT_EQ(RunCalculator(first), 0);
+  RecordFault(DivisionByZeroError);
+  RaiseBreak();
+  const ConsoleSession fresh;
+  ASSERT_FALSE(consoleSession.keyQueue.empty());
+  ASSERT_NE(consoleSession.entryLine, fresh.entryLine);
+  ASSERT_NE(consoleSession.pendingFault, fresh.pendingFault);
+
+  ScriptedTerminal second(40, 10);
+  StartConsole(second);
+  ConsoleSession expected;
+  expected.terminal = &second;
+  expected.screen = MakeScreen(40, 10);
+  EXPECT_TRUE(consoleSession == expected);
+  EXPECT_FALSE(breakRequested.load());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A terminal that delivers keys already decoded (the Windows console's key records): the
-// keyboard takes them in the order given, after any bytes, and a break among them is the break
-// request, never a key.
+// A terminal that delivers keys already made (the Windows console's key records): the keyboard
+// takes them in the order given, comes back for more until none is left, and a break among
+// them is the break request, never a key.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 #include <string>
 
 #include "console/keyboard.h"
-#include "console/poll_key.h"
-#include "console/termination.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
@@ -32,10 +30,6 @@ class DecodedKeysTerminal : public ScriptedTerminal {
   std::deque<KeyEvent> keys_;
 };
 
-KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
-  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
-}
-
 class DecodedKeysTest : public ::testing::Test {
  protected:
   void SetUp() override { StartConsoleServices(terminal_); }
@@ -43,9 +37,9 @@ class DecodedKeysTest : public ::testing::Test {
 };
 
 TEST_F(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
-  terminal_.Deliver(Key('y', 21));
-  terminal_.Deliver(Key(0, 72));
-  terminal_.Deliver(Key('N', 49));
+  terminal_.Deliver(KeyPress('y', 21));
+  terminal_.Deliver(KeyPress(0, 72));
+  terminal_.Deliver(KeyPress('N', 49));
   EXPECT_EQ(PollKey(), "y");
   EXPECT_EQ(PollKey(), std::string("\0\x48", 2));
   EXPECT_EQ(PollKey(), "N");
@@ -53,17 +47,10 @@ TEST_F(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
   EXPECT_EQ(terminal_.Waits(), 0);
 }
 
-TEST_F(DecodedKeysTest, BytesOfTheSameIntakeComeFirst) {
-  terminal_.Type("a");
-  terminal_.Deliver(Key('b', 48));
-  EXPECT_EQ(PollKey(), "a");
-  EXPECT_EQ(PollKey(), "b");
-}
-
 TEST_F(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
-  terminal_.Deliver(Key('1', 2));
-  terminal_.Deliver(KeyEvent{KeyEvent::Kind::Break, {}});
-  terminal_.Deliver(Key('2', 3));
+  terminal_.Deliver(KeyPress('1', 2));
+  terminal_.Deliver(BreakEvent);
+  terminal_.Deliver(KeyPress('2', 3));
   EXPECT_TRUE(KeyReady());
   EXPECT_TRUE(breakRequested.load());
   try {

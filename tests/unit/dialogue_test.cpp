@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/doubles/scripted_terminal.h"
 #include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 #include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
@@ -46,7 +46,7 @@ TEST(Dialogue, NoWarningPutsEverythingTwoRowsHigher) {
 
 TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
   const Outcome run = RunWith("-640\r480\r", {"n"});
-  EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), " Resize image to width 145 , height-435 ");
+  EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), std::string(ResultStart) + " 145 , height-435 ");
 }
 
 // A fault in the first cycle: the report follows the unfinished result line; nothing after it.
@@ -58,14 +58,14 @@ TEST(Dialogue, ArithmeticFaultsAreReportedAtTheFirstNumber) {
     const char* report;
   };
   const Case cases[] = {
-      {"100\r0\r", "100", "0", "Error 11 at pgm-ctr: 460"},    // division by zero
-      {"0\r100\r", "0", "100", "Error 11 at pgm-ctr: 460"},    // quarter aspect zero
-      {"0\r0\r", "0", "0", "Error 11 at pgm-ctr: 460"},        // zero by zero
-      {"1E39\r480\r", "1E39", "480", "Error 6 at pgm-ctr: 460"},  // entry beyond a Single
-      {"1E39\r0\r", "1E39", "0", "Error 6 at pgm-ctr: 460"},   // the first fault wins
+      {"100\r0\r", "100", "0", "Error 11 at pgm-ctr: 460"},           // division by zero
+      {"0\r100\r", "0", "100", "Error 11 at pgm-ctr: 460"},           // quarter aspect zero
+      {"0\r0\r", "0", "0", "Error 11 at pgm-ctr: 460"},               // zero by zero
+      {"1E39\r480\r", "1E39", "480", "Error 6 at pgm-ctr: 460"},      // entry beyond a Single
+      {"1E39\r0\r", "1E39", "0", "Error 6 at pgm-ctr: 460"},          // the first fault wins
       {"1E30\r1E-30\r", "1E30", "1E-30", "Error 6 at pgm-ctr: 460"},  // aspect overflows
       {"1E38\r.1\r", "1E38", ".1", "Error 6 at pgm-ctr: 460"},
-      {"1\r1E37\r", "1", "1E37", "Error 6 at pgm-ctr: 460"},   // target height overflows
+      {"1\r1E37\r", "1", "1E37", "Error 6 at pgm-ctr: 460"},  // target height overflows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

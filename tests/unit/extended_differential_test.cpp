@@ -407,9 +407,8 @@ Operands NearHalfwayQuotient(CaseSource& source) {
       expB = expA + 0x3FFD + shift;
     }
     const std::uint16_t sign = source.Chance(50) ? 0x8000 : 0;
-    return {
-        Extended::FromBits(static_cast<std::uint16_t>(sign | expA), a.Low()),
-        Extended::FromBits(static_cast<std::uint16_t>(expB), b)};
+    return {Extended::FromBits(static_cast<std::uint16_t>(sign | expA), a.Low()),
+            Extended::FromBits(static_cast<std::uint16_t>(expB), b)};
   }
 }
 

@@ -18,7 +18,6 @@
 #include <ostream>
 #include <string>
 
-#include "console/pending_fault.h"
 #include "dialogue/resize.h"
 #include "numeric/bit_copy.h"
 #include "numeric/extended.h"
@@ -129,17 +128,15 @@ void RunResize(GoldenSample& sample, GoldenDigest& digest) {
   const Extended height = sample.OneIn(10) ? Extended() : sample.AnyEntry();
   AddExtended(digest, width);
   AddExtended(digest, height);
-  // Each step's own fault: taking it leaves none pending for the next step.
-  StoreEntry(v.originalWidth, width);
-  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
-  StoreEntry(v.originalHeight, height);
-  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
-  ComputeResize(v);
+  // Each step's own fault, by its error number.
+  digest.Add8(static_cast<std::uint8_t>(ErrorNumberOf(StoreEntry(v.originalWidth, width))));
+  digest.Add8(static_cast<std::uint8_t>(ErrorNumberOf(StoreEntry(v.originalHeight, height))));
+  const Fault computed = ComputeResize(v).fault;
   for (Single value : {v.originalWidth, v.originalHeight, v.aspect, v.quarterAspect, v.targetWidth,
                        v.targetHeight}) {
     AddSingle(digest, value);
   }
-  digest.Add8(static_cast<std::uint8_t>(TakePendingFault()));
+  digest.Add8(static_cast<std::uint8_t>(ErrorNumberOf(computed)));
   digest.Add8(ExceedsMaxLines(v) ? 1 : 0);
 }
 
@@ -196,7 +193,6 @@ TEST_P(GoldenVectors, DigestMatchesTheOneTakenOnX86) {
   GoldenDigest digest(dumpDirectory ? std::string(dumpDirectory) + "/" + path.name + ".txt" : "");
   GoldenSample sample(path.seed);
   heldValues = ResizeValues{};
-  TakePendingFault();
   for (std::uint64_t n = 0; n < path.cases; ++n) {
     path.runCase(sample, digest);
     digest.EndCase();

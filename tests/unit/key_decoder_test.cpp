@@ -7,22 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "keys/declared_keys.h"
+
 namespace brindlex {
 namespace {
 
 using Events = std::vector<KeyEvent>;
 
-KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
-  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
-}
 KeyEvent Special(std::uint8_t scan) {
-  return Key(0, scan);
-}
-KeyEvent Break() {
-  return KeyEvent{KeyEvent::Kind::Break, {}};
+  return KeyPress(0, scan);
 }
 
-const KeyEvent EscKey = Key(27, 1);
+const KeyEvent EscKey = KeyPress(27, 1);
 
 std::string Show(const Events& events) {
   std::string text;
@@ -165,44 +161,49 @@ TEST(KeyDecoderTest, StKeys) {
       {"\x1b[E\x1b[Z\x1b[1;2P\x1b[1;5P", {Special(76), Special(15), Special(84), Special(94)}},
       {"\x1b\x1b[4h", {Special(162)}},  // with one more ESC: Alt, as elsewhere
       // the same finals with other parameters are no keys
-      {"a\x1b[3h\x1b[4;5h\x1b[?4h\x1b[2L\x1b[1K\x1b[3J\x1b[2Mb", {Key('a', 30), Key('b', 48)}},
+      {"a\x1b[3h\x1b[4;5h\x1b[?4h\x1b[2L\x1b[1K\x1b[3J\x1b[2Mb",
+       {KeyPress('a', 30), KeyPress('b', 48)}},
   });
 }
 
 TEST(KeyDecoderTest, KeysWithCharacters) {
   ExpectDecodes({
       // printable ASCII with its US-layout key
-      {"aZ1!?", {Key('a', 30), Key('Z', 44), Key('1', 2), Key('!', 2), Key('?', 53)}},
-      {" ~\\[", {Key(' ', 57), Key('~', 41), Key('\\', 43), Key('[', 26)}},
+      {"aZ1!?",
+       {KeyPress('a', 30), KeyPress('Z', 44), KeyPress('1', 2), KeyPress('!', 2),
+        KeyPress('?', 53)}},
+      {" ~\\[", {KeyPress(' ', 57), KeyPress('~', 41), KeyPress('\\', 43), KeyPress('[', 26)}},
       // control bytes
-      {std::string("\0", 1), {Key(0, 3)}},
-      {"\x01\x03\x1a", {Key(1, 30), Key(3, 46), Key(26, 44)}},
-      {"\x08\x7f", {Key(8, 14), Key(8, 14)}},
-      {"\t\n\r", {Key(9, 15), Key(10, 28), Key(13, 28)}},
-      {"\x1d\x1e\x1f", {Key(29, 27), Key(30, 7), Key(31, 12)}},
+      {std::string("\0", 1), {KeyPress(0, 3)}},
+      {"\x01\x03\x1a", {KeyPress(1, 30), KeyPress(3, 46), KeyPress(26, 44)}},
+      {"\x08\x7f", {KeyPress(8, 14), KeyPress(8, 14)}},
+      {"\t\n\r", {KeyPress(9, 15), KeyPress(10, 28), KeyPress(13, 28)}},
+      {"\x1d\x1e\x1f", {KeyPress(29, 27), KeyPress(30, 7), KeyPress(31, 12)}},
       // Shift+Tab, and the numeric keypad in application mode
       {"\x1b[Z", {Special(15)}},
-      {"\x1bOp\x1bOy\x1bOn\x1bOk", {Key('0', 82), Key('9', 73), Key('.', 83), Key('+', 78)}},
-      {"\x1bOM\x1bOX\x1bOj\x1bOo", {Key(13, 28), Key('=', 13), Key('*', 55), Key('/', 53)}},
+      {"\x1bOp\x1bOy\x1bOn\x1bOk",
+       {KeyPress('0', 82), KeyPress('9', 73), KeyPress('.', 83), KeyPress('+', 78)}},
+      {"\x1bOM\x1bOX\x1bOj\x1bOo",
+       {KeyPress(13, 28), KeyPress('=', 13), KeyPress('*', 55), KeyPress('/', 53)}},
       // CSI-u and modifyOtherKeys: a character with modifiers
-      {"\x1b[97;5u\x1b[27;5;97~", {Key(1, 30), Key(1, 30)}},
-      {"\x1b[97;3u\x1b[97;2u\x1b[27;2;33~", {Special(30), Key('A', 30), Key('!', 2)}},
-      {"\x1b[13;5u\x1b[9;5u\x1b[9;3u", {Key(10, 28), Special(148), Special(165)}},
-      {"\x1b[127;5u\x1b[32;5u\x1b[50;5u", {Key(127, 14), Key(32, 57), Key(0, 3)}},
+      {"\x1b[97;5u\x1b[27;5;97~", {KeyPress(1, 30), KeyPress(1, 30)}},
+      {"\x1b[97;3u\x1b[97;2u\x1b[27;2;33~", {Special(30), KeyPress('A', 30), KeyPress('!', 2)}},
+      {"\x1b[13;5u\x1b[9;5u\x1b[9;3u", {KeyPress(10, 28), Special(148), Special(165)}},
+      {"\x1b[127;5u\x1b[32;5u\x1b[50;5u", {KeyPress(127, 14), KeyPress(32, 57), KeyPress(0, 3)}},
       {"\x1b[49;5u", {}},  // Ctrl+1: no PC key
-      {"\x1b[92;5u\x1b[27;5;92~", {Break(), Break()}},
-      {"\x1b[233u", {Key(130, 0)}},  // é
+      {"\x1b[92;5u\x1b[27;5;92~", {BreakEvent, BreakEvent}},
+      {"\x1b[233u", {KeyPress(130, 0)}},  // é
       // UTF-8 characters with a code page 437 code
-      {"\xc3\xa9\xc3\xbc\xc3\x9f", {Key(130, 0), Key(129, 0), Key(225, 0)}},
-      {"\xe2\x98\xba\xc2\xa0", {Key(1, 0), Key(255, 0)}},
+      {"\xc3\xa9\xc3\xbc\xc3\x9f", {KeyPress(130, 0), KeyPress(129, 0), KeyPress(225, 0)}},
+      {"\xe2\x98\xba\xc2\xa0", {KeyPress(1, 0), KeyPress(255, 0)}},
       // Characters without a code page 437 code: keys without a character, one each (euro
       // sign, o with stroke, l with stroke, a musical symbol); xterm's Alt+x sends the o.
       {"\xe2\x82\xac\xc3\xb8\xc5\x82\xf0\x9d\x84\x9e",
-       {Key(0, 0), Key(0, 0), Key(0, 0), Key(0, 0)}},
+       {KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0)}},
       {"1\xe2\x82\xac"
        "2",
-       {Key('1', 2), Key(0, 0), Key('2', 3)}},
-      {"\x1b[8364u\x1b[248u", {Key(0, 0), Key(0, 0)}},
+       {KeyPress('1', 2), KeyPress(0, 0), KeyPress('2', 3)}},
+      {"\x1b[8364u\x1b[248u", {KeyPress(0, 0), KeyPress(0, 0)}},
       {"\x1b[8364;3u\x1b[55296u\x1b[155u", {}},  // with Alt, a surrogate, a C1 control: none
   });
 }
@@ -217,7 +218,7 @@ TEST(KeyDecoderTest, EscFollowedByAKeyIsAlt) {
        "1\x1b"
        "0\x1b=",
        {Special(120), Special(129), Special(131)}},
-      {"\x1b-\x1b ", {Special(130), Key(32, 57)}},  // '-' and Space, decided by the timeout
+      {"\x1b-\x1b ", {Special(130), KeyPress(32, 57)}},  // '-' and Space, decided by the timeout
       {"\x1b,\x1b;\x1b\\", {Special(51), Special(39), Special(43)}},
       {"\x1b\x7f\x1b\r\x1b\t", {Special(14), Special(28), Special(165)}},
       {"\x1b\x01", {Special(30)}},  // ESC with a control byte: Alt with its letter
@@ -265,27 +266,27 @@ TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
   };
   for (const std::string& sequence : unknown) {
     const std::string bytes = "a" + sequence + "b";
-    const Events expected = {Key('a', 30), Key('b', 48)};
+    const Events expected = {KeyPress('a', 30), KeyPress('b', 48)};
     EXPECT_EQ(Show(DecodeAtOnce(bytes)), Show(expected)) << "bytes " << Hex(bytes);
     EXPECT_EQ(Show(DecodeBytewise(bytes)), Show(expected)) << "bytes " << Hex(bytes) << "bytewise";
   }
 }
 
 TEST(KeyDecoderTest, PastedTextBetweenPasteMarkersIsKept) {
-  ExpectDecodes({{"\x1b[200~12\x1b[201~", {Key('1', 2), Key('2', 3)}}});
+  ExpectDecodes({{"\x1b[200~12\x1b[201~", {KeyPress('1', 2), KeyPress('2', 3)}}});
 }
 
 // A byte that cannot belong to the sequence in progress ends it and is decoded on its own.
 TEST(KeyDecoderTest, ByteThatBreaksASequenceIsKept) {
   ExpectDecodes({
-      {"\x1b[1;5\r", {Key(13, 28)}},
-      {"\x1b[\r", {Special(26), Key(13, 28)}},
+      {"\x1b[1;5\r", {KeyPress(13, 28)}},
+      {"\x1b[\r", {Special(26), KeyPress(13, 28)}},
       {"\x1b[1;\x1b[A", {Special(72)}},
-      {"\x1bP\r", {Special(25), Key(13, 28)}},
-      {"\x1b]abc\x03", {Key(3, 46)}},
+      {"\x1bP\r", {Special(25), KeyPress(13, 28)}},
+      {"\x1b]abc\x03", {KeyPress(3, 46)}},
       {"\x1b]abc\x1bx", {Special(45)}},  // ESC not followed by '\' ends the string too
-      {"\x1b[1\xc3\xa9", {Key(130, 0)}},
-      {"\x1b(\r", {Special(128), Key(13, 28)}},  // Alt+( is Alt+9
+      {"\x1b[1\xc3\xa9", {KeyPress(130, 0)}},
+      {"\x1b(\r", {Special(128), KeyPress(13, 28)}},  // Alt+( is Alt+9
   });
 }
 
@@ -293,10 +294,10 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
   ExpectDecodes({
       {"a\x80"
        "b",
-       {Key('a', 30), Key('b', 48)}},  // stray continuation byte
+       {KeyPress('a', 30), KeyPress('b', 48)}},  // stray continuation byte
       {"\xc3"
        "a",
-       {Key('a', 30)}},                      // lead byte cut short
+       {KeyPress('a', 30)}},                 // lead byte cut short
       {"\xc3", {}},                          // cut short at the end
       {"\xc0\xaf\xe0\x80\xaf", {}},          // overlong forms of '/'
       {"\xe0\x83\xa9\xf0\x80\x83\xa9", {}},  // overlong forms of 'é'
@@ -305,8 +306,8 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
       {"\xfe\xff", {}},
       {"a\x9b\x8f"
        "b",
-       {Key('a', 30), Key('b', 48)}},  // 8-bit CSI and SS3 are no keys
-      {"\xc2\x9b", {}},                // U+009B is a C1 control, no character typed
+       {KeyPress('a', 30), KeyPress('b', 48)}},  // 8-bit CSI and SS3 are no keys
+      {"\xc2\x9b", {}},                          // U+009B is a C1 control, no character typed
   });
 }
 
@@ -314,14 +315,14 @@ TEST(KeyDecoderTest, CtrlBackslashIsABreakInItsPlace) {
   ExpectDecodes({
       {"a\x1c"
        "b",
-       {Key('a', 30), Break(), Key('b', 48)}},
-      {"\x1c\x1c", {Break(), Break()}},
-      {"\x1b\x1c", {Break()}},  // with Alt
+       {KeyPress('a', 30), BreakEvent, KeyPress('b', 48)}},
+      {"\x1c\x1c", {BreakEvent, BreakEvent}},
+      {"\x1b\x1c", {BreakEvent}},  // with Alt
       {"\x1b[1;5\x1c"
        "a",
-       {Break(), Key('a', 30)}},                 // inside a sequence
-      {"\x1b]x\x1cy", {Break(), Key('y', 21)}},  // inside a control string
-      {"\xc3\x1c", {Break()}},                   // inside a UTF-8 character
+       {BreakEvent, KeyPress('a', 30)}},                 // inside a sequence
+      {"\x1b]x\x1cy", {BreakEvent, KeyPress('y', 21)}},  // inside a control string
+      {"\xc3\x1c", {BreakEvent}},                        // inside a UTF-8 character
   });
 }
 
@@ -332,15 +333,15 @@ TEST(KeyDecoderTest, EraseCharacterIsBackspace) {
     Events keys;
   };
   const std::vector<EraseCase> cases = {
-      {8, "\x08\x7f", {Key(8, 14), Key(8, 14)}},
-      {0x17, "\x17", {Key(8, 14)}},            // stty erase ^W
-      {0x17, "\x1b\x17", {Special(14)}},       // Alt+Backspace
-      {0, std::string("\0", 1), {Key(0, 3)}},  // 0 disables the erase character
-      {13, "\r", {Key(13, 28)}},               // Enter stays Enter
-      {9, "\t", {Key(9, 15)}},                 // and Tab stays Tab
-      {27, "\x1b[A", {Special(72)}},           // ESC still begins sequences
-      {28, "\x1c", {Break()}},                 // and the break stays a break
-      {'x', "x", {Key('x', 45)}},              // a printable character is no erase key
+      {8, "\x08\x7f", {KeyPress(8, 14), KeyPress(8, 14)}},
+      {0x17, "\x17", {KeyPress(8, 14)}},            // stty erase ^W
+      {0x17, "\x1b\x17", {Special(14)}},            // Alt+Backspace
+      {0, std::string("\0", 1), {KeyPress(0, 3)}},  // 0 disables the erase character
+      {13, "\r", {KeyPress(13, 28)}},               // Enter stays Enter
+      {9, "\t", {KeyPress(9, 15)}},                 // and Tab stays Tab
+      {27, "\x1b[A", {Special(72)}},                // ESC still begins sequences
+      {28, "\x1c", {BreakEvent}},                   // and the break stays a break
+      {'x', "x", {KeyPress('x', 45)}},              // a printable character is no erase key
   };
   for (const EraseCase& c : cases) {
     EXPECT_EQ(Show(DecodeAtOnce(c.bytes, KeyDecoder(c.erase))), Show(c.keys))
@@ -372,8 +373,9 @@ TEST(KeyDecoderTest, DeclareKeysKeepsOnlyStringsThatAddAKey) {
   });
   std::string kept;
   for (const DeclaredKey& key : declared) {
-    kept += Hex(key.sequence) + "= " + Show({Key(key.key.character, key.key.scan)}) + " alt " +
-            (key.withAlt ? Show({Key(key.withAlt->character, key.withAlt->scan)}) : "none") + "\n";
+    kept += Hex(key.sequence) + "= " + Show({KeyPress(key.key.character, key.key.scan)}) + " alt " +
+            (key.withAlt ? Show({KeyPress(key.withAlt->character, key.withAlt->scan)}) : "none") +
+            "\n";
   }
   EXPECT_EQ(kept,
             "1b 5b 39 39 7a = [0/59] alt [0/104]\n"
@@ -406,11 +408,11 @@ TEST(KeyDecoderTest, DeclaredKeysAreRead) {
       {
           {"\x1b[99z", {Special(59)}},
           {"\x1b\x1b[99z", {Special(104)}},
-          {"1\x1b[97~2", {Key('1', 2), Special(75), Key('2', 3)}},
-          {"\x1bOw\x1bO5z\x1b[[F", {Key('7', 71), Special(15), Special(79)}},
+          {"1\x1b[97~2", {KeyPress('1', 2), Special(75), KeyPress('2', 3)}},
+          {"\x1bOw\x1bO5z\x1b[[F", {KeyPress('7', 71), Special(15), Special(79)}},
           {"\x1b\x1b[[F", {Special(159)}},
           {"\x1b[A\x1b[3~", {Special(72), Special(83)}},
-          {"a\x1b[99;2z\x1b[9z\x1b[999z\x1b[?99zb", {Key('a', 30), Key('b', 48)}},
+          {"a\x1b[99;2z\x1b[9z\x1b[999z\x1b[?99zb", {KeyPress('a', 30), KeyPress('b', 48)}},
       },
       decoder);
   // Without the description the same bytes are dropped.
@@ -446,16 +448,19 @@ TEST(KeyDecoderTest, KeyAfterEscIsAltOnlyWithinTheTimeout) {
   };
   const std::vector<SplitCase> cases = {
       {"\x1b", "a", Timeout - 1, {Special(30)}},
-      {"\x1b", "a", Timeout, {EscKey, Key('a', 30)}},
+      {"\x1b", "a", Timeout, {EscKey, KeyPress('a', 30)}},
       {"\x1b[", "1;5C", 10, {Special(116)}},
       {"\x1b[",
        "1;5C",
        Timeout,
-       {Special(26), Key('1', 2), Key(';', 39), Key('5', 6), Key('C', 46)}},
+       {Special(26), KeyPress('1', 2), KeyPress(';', 39), KeyPress('5', 6), KeyPress('C', 46)}},
       {"\x1b[1;", "5C", Timeout - 1, {Special(116)}},
-      {"\x1b[1;", "5C", Timeout, {Key('5', 6), Key('C', 46)}},  // a partial CSI is dropped
+      {"\x1b[1;",
+       "5C",
+       Timeout,
+       {KeyPress('5', 6), KeyPress('C', 46)}},  // a partial CSI is dropped
       {"\x1b\x1b", "[A", 5, {Special(152)}},
-      {"\xc3", "\xa9", 5, {Key(130, 0)}},
+      {"\xc3", "\xa9", 5, {KeyPress(130, 0)}},
       {"\xc3", "\xa9", Timeout, {}},
   };
   for (const SplitCase& c : cases) {
@@ -482,7 +487,7 @@ TEST(KeyDecoderTest, DeadlineFollowsTheLatestByte) {
       "0000/0000\x07"
       "b",
       60, events);
-  EXPECT_EQ(Show(events), Show({Key('a', 30), Key('b', 48)}));
+  EXPECT_EQ(Show(events), Show({KeyPress('a', 30), KeyPress('b', 48)}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
@@ -493,7 +498,7 @@ TEST(KeyDecoderTest, UnterminatedStringEndsAtTheTimeout) {
   decoder.Feed("\x1b]0;ti", 0, events);
   decoder.Expire(KeyDecoder::EscTimeoutMilliseconds, events);
   decoder.Feed("y", 200, events);
-  EXPECT_EQ(Show(events), Show({Key('y', 21)}));
+  EXPECT_EQ(Show(events), Show({KeyPress('y', 21)}));
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/pending_fault.h"
-#include "support/doubles/scripted_terminal.h"
+#include "console/output.h"
 #include "support/doubles/screen_text.h"
+#include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
 namespace {
@@ -89,7 +88,8 @@ TEST_F(LineEntry, ErasingCrossesRowBoundaries) {
   };
   const Case cases[] = {
       {"backspace", std::string(60, '\x7f')},
-      {"left arrow", [] {
+      {"left arrow",
+       [] {
          std::string keys;
          for (int i = 0; i < 60; ++i) keys += "\x1b[D";
          return keys;
@@ -114,7 +114,9 @@ TEST_F(LineEntry, ErasingCrossesRowBoundaries) {
 
 TEST_F(LineEntry, KeysWithoutACharacterAppendABlankCode) {
   EXPECT_EQ(Prompted("12\x1b[C3\r"), 12.0f);
-  EXPECT_EQ(EntryLine(), std::string("12\0" "3", 4));
+  EXPECT_EQ(EntryLine(), std::string("12\0"
+                                     "3",
+                                     4));
   EXPECT_EQ(Row(1).substr(24, 4), "12 3");
 }
 
@@ -127,7 +129,7 @@ TEST_F(LineEntry, ControlCharactersAreAppendedLikeLetters) {
 
 TEST_F(LineEntry, PromptNearTheRightEdgeWrapsInItsMiddle) {
   Start(30, 5);
-  PlaceText(std::string(20, '-'));
+  PlaceText(Screen(), std::string(20, '-'));
   EXPECT_EQ(Prompted("7\r"), 7.0f);
   EXPECT_EQ(Row(1), std::string(20, '-') + " Original ");
   EXPECT_EQ(Row(2).substr(0, 16), "image width ? 7 ");

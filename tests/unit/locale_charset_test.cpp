@@ -64,9 +64,9 @@ TEST(LocaleCharsetTest, ReadsTheCodesetFromTheName) {
 // Every spelling that the C library finds a locale for must come out as the locale's own
 // character set says.
 TEST(LocaleCharsetTest, AgreesWithTheCLibraryForInstalledLocales) {
-  const char* const names[] = {"C",        "POSIX",   "C.UTF-8",   "C.utf8",  "C.UTF8",
-                               "C.Utf-8",  "C.utf-8", "en_US.UTF-8", "en_US.utf8",
-                               "en_US.ISO-8859-1", "de_DE.UTF-8@euro"};
+  const char* const names[] = {
+      "C",       "POSIX",       "C.UTF-8",    "C.utf8",           "C.UTF8",          "C.Utf-8",
+      "C.utf-8", "en_US.UTF-8", "en_US.utf8", "en_US.ISO-8859-1", "de_DE.UTF-8@euro"};
   int installed = 0;
   for (const char* name : names) {
     const locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{});

@@ -1,12 +1,10 @@
 // Key polling and text comparison, through the scripted terminal.
 
-#include "console/poll_key.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/termination.h"
+#include "console/keyboard.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
@@ -81,9 +79,14 @@ TEST(TextEquals, ComparesLengthAndEveryCode) {
     bool equal;
   };
   const Case cases[] = {
-      {"", "", true},          {"y", "y", true},      {"y", "Y", false},
-      {"y", "yy", false},      {" y", "y", false},    {"", "y", false},
-      {std::string("\0\x15", 2), "y", false},         {std::string("\0y", 2), std::string("\0y", 2), true},
+      {"", "", true},
+      {"y", "y", true},
+      {"y", "Y", false},
+      {"y", "yy", false},
+      {" y", "y", false},
+      {"", "y", false},
+      {std::string("\0\x15", 2), "y", false},
+      {std::string("\0y", 2), std::string("\0y", 2), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';

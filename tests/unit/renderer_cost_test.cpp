@@ -34,18 +34,18 @@ TEST(RendererCost, NoFrameIsLongerThanARepaint) {
             case 1: {
               Text text(static_cast<std::size_t>(below(2 * width)), ' ');
               for (char& code : text) code = static_cast<char>(32 + below(95));
-              PlaceCharacters(screen, text);
+              PlaceText(screen, text);
               break;
             }
             case 2:
-              EndRow(screen);
+              EndLine(screen);
               break;
             case 3:
-              if (below(3) == 0) BlankScreen(screen);
+              if (below(3) == 0) ClearScreen(screen);
               break;
             case 4:
               MoveCursorBack(screen);
-              PlaceCharacters(screen, " ");
+              PlaceText(screen, " ");
               MoveCursorBack(screen);
               break;
             case 5:

@@ -76,7 +76,7 @@ struct Rig {
 
 ConsoleScreen ScreenWithText(int width, int height, const Text& text) {
   ConsoleScreen screen = MakeScreen(width, height);
-  PlaceCharacters(screen, text);
+  PlaceText(screen, text);
   return screen;
 }
 
@@ -140,21 +140,21 @@ void ExpectSmallChangesGiveFewBytes(EraseColour erase) {
   Rig rig(80, 25, GlyphSet::Utf8, false, erase);
   ConsoleScreen screen = MakeScreen(80, 25);
   for (int row = 0; row < 24; ++row) {
-    PlaceCharacters(screen, "Row " + std::to_string(row) + ": some text of the dialogue");
-    EndRow(screen);
+    PlaceText(screen, "Row " + std::to_string(row) + ": some text of the dialogue");
+    EndLine(screen);
   }
-  PlaceCharacters(screen, " Original image width ? ");
+  PlaceText(screen, " Original image width ? ");
   screen.cursorVisible = true;
   rig.Show(screen);
 
-  PlaceCharacters(screen, "6");
+  PlaceText(screen, "6");
   EXPECT_EQ(rig.Show(screen), "6");
-  PlaceCharacters(screen, "4");
+  PlaceText(screen, "4");
   EXPECT_EQ(rig.Show(screen), "4");
 
   // Backspace: back one cell, a blank there, back again.
   MoveCursorBack(screen);
-  PlaceCharacters(screen, " ");
+  PlaceText(screen, " ");
   MoveCursorBack(screen);
   EXPECT_EQ(rig.Show(screen), "\x1b[D \x1b[D");
 
@@ -180,7 +180,7 @@ TEST(Renderer, CursorVisibilityIsSentOnlyWhenItChanges) {
   EXPECT_EQ(rig.Show(screen), "\x1b[?25h");
   EXPECT_EQ(rig.Show(screen), "");
   screen.cursorVisible = false;
-  PlaceCharacters(screen, "d");
+  PlaceText(screen, "d");
   // Hidden first, so that the cursor is not seen moving.
   EXPECT_EQ(rig.Show(screen), "\x1b[?25ld");
 }
@@ -214,7 +214,7 @@ TEST(Renderer, CodesAreDrawnAsAsciiGlyphsOrQuestionMarks) {
       Rig rig(10, 4, glyphs);
       ConsoleScreen screen = ScreenWithText(10, 4, "..");
       rig.Show(screen);
-      PlaceCharacters(screen, Text(1, static_cast<char>(c.code)));
+      PlaceText(screen, Text(1, static_cast<char>(c.code)));
       EXPECT_EQ(rig.Show(screen), glyphs == GlyphSet::Utf8 ? c.utf8 : c.ascii);
     }
   }
@@ -228,7 +228,7 @@ TEST(Renderer, AllCodesDrawSafely) {
       Rig rig(16, 17, glyphs, /*staleWrap=*/true, erase);
       ConsoleScreen screen = MakeScreen(16, 17);
       for (int code = 0; code < 256; ++code) {
-        PlaceCharacters(screen, Text(1, static_cast<char>(code)));
+        PlaceText(screen, Text(1, static_cast<char>(code)));
       }
       rig.Show(screen);
     }
@@ -241,13 +241,13 @@ TEST(Renderer, ScrollIsSentAsLineFeeds) {
     Rig rig(10, 4, GlyphSet::Utf8, false, erase);
     ConsoleScreen screen = MakeScreen(10, 4);
     for (const char* row : {"first", "second", "third", "fourth"}) {
-      PlaceCharacters(screen, row);
-      if (screen.cursorRow < 4) EndRow(screen);
+      PlaceText(screen, row);
+      if (screen.cursorRow < 4) EndLine(screen);
     }
     rig.Show(screen);
 
-    EndRow(screen);
-    PlaceCharacters(screen, "fifth");
+    EndLine(screen);
+    PlaceText(screen, "fifth");
     const std::string frame = rig.Show(screen);
     EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 1);
     EXPECT_EQ(frame.find("second"), std::string::npos) << "rows that moved were drawn again";
@@ -270,7 +270,7 @@ TEST(Renderer, ScrollsUpToAScreenAreLineFeedsMoreRepaint) {
       ConsoleScreen screen = ScreenWithText(10, 4, "abcdefghijklmnopqrstuvwxyz0123456789");
       rig.Show(screen);
       for (int i = 0; i < c.scrolls; ++i) Scroll(screen);
-      PlaceCharacters(screen, "end");
+      PlaceText(screen, "end");
       const std::string frame = rig.Show(screen);
       EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), c.lineFeeds);
     }
@@ -307,14 +307,15 @@ TEST(Renderer, PositionsAbsolutelyAfterTheLastColumn) {
       screen.cursorRow = 2;
       screen.cursorColumn = 5;
       rig.Show(screen);
-      PlaceCharacters(screen, "typed");
+      PlaceText(screen, "typed");
       rig.Show(screen);
     }
   }
 }
 
 // The cheaper of two ways wins: unchanged cells between changes are sent again when that is
-// shorter than moving over them, and after ClearScreen one erase beats blanking row by row.
+// shorter than moving over them, and after the screen is blanked one erase beats blanking row by
+// row.
 TEST(Renderer, ChoosesTheShorterWay) {
   Rig rig(80, 25);
   ConsoleScreen screen = ScreenWithText(80, 25, "abcdef");
@@ -324,24 +325,24 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EXPECT_EQ(rig.Show(screen), "\x1b[2GXcdY\x1b[C");
 
   // Esc erasing a whole entry at once: one erase to the end of the row.
-  EndRow(screen);
-  PlaceCharacters(screen, " Original image width ? 12345678");
+  EndLine(screen);
+  PlaceText(screen, " Original image width ? 12345678");
   rig.Show(screen);
   for (int erased = 0; erased < 8; ++erased) {
     MoveCursorBack(screen);
-    PlaceCharacters(screen, " ");
+    PlaceText(screen, " ");
     MoveCursorBack(screen);
   }
   EXPECT_EQ(rig.Show(screen), "\x1b[8D\x1b[K");
 
   for (int row = 0; row < 30; ++row) {
-    PlaceCharacters(screen, "a row of dialogue text " + std::to_string(row));
-    EndRow(screen);
+    PlaceText(screen, "a row of dialogue text " + std::to_string(row));
+    EndLine(screen);
   }
   rig.Show(screen);
-  BlankScreen(screen);
-  EndRow(screen);
-  PlaceCharacters(screen, " Title");
+  ClearScreen(screen);
+  EndLine(screen);
+  PlaceText(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
 }
 
@@ -350,11 +351,11 @@ TEST(Renderer, ChoosesTheShorterWay) {
 // cell erased. This renderer draws those blanks instead, and still sends only what changed.
 TEST(Renderer, WithoutBceBlanksAreDrawnInTheOutputColour) {
   const auto dialogueRows = [](ConsoleScreen& screen) {
-    EndRow(screen);
-    PlaceCharacters(screen, " an imperfect calculator");
-    EndRow(screen);
-    EndRow(screen);
-    PlaceCharacters(screen, " Original image width ? 12345678");
+    EndLine(screen);
+    PlaceText(screen, " an imperfect calculator");
+    EndLine(screen);
+    EndLine(screen);
+    PlaceText(screen, " Original image width ? 12345678");
   };
   {
     SCOPED_TRACE("a renderer that relies on bce");
@@ -376,15 +377,15 @@ TEST(Renderer, WithoutBceBlanksAreDrawnInTheOutputColour) {
   // Esc erasing the entry: blanks over the eight digits, the cursor back where they began.
   for (int erased = 0; erased < 8; ++erased) {
     MoveCursorBack(screen);
-    PlaceCharacters(screen, " ");
+    PlaceText(screen, " ");
     MoveCursorBack(screen);
   }
   EXPECT_EQ(rig.Show(screen), "\x1b[8D        \x1b[8D");
 
   // A clear of the screen blanks the cells that were not blank, and only those.
-  BlankScreen(screen);
-  EndRow(screen);
-  PlaceCharacters(screen, " Title");
+  ClearScreen(screen);
+  EndLine(screen);
+  PlaceText(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2;2HTitle" + std::string(18, ' ') + "\x1b[4;2H" +
                                   std::string(22, ' ') + "\x1b[2;7H");
 }
@@ -421,13 +422,13 @@ TEST(Renderer, TerminalAlwaysShowsTheModel) {
               for (char& code : text) {
                 code = static_cast<char>(random() % 3 == 0 ? random() % 256 : 32 + random() % 95);
               }
-              PlaceCharacters(screen, text);
+              PlaceText(screen, text);
               break;
             }
             case 2: {
               const int lines =
                   random() % 5 == 0 ? static_cast<int>(random() % (2 * setup.height + 2)) : 1;
-              for (int line = 0; line < lines; ++line) EndRow(screen);
+              for (int line = 0; line < lines; ++line) EndLine(screen);
               break;
             }
             case 3: {
@@ -436,24 +437,24 @@ TEST(Renderer, TerminalAlwaysShowsTheModel) {
               screen.wrapPending = false;
               screen.cursorRow = setup.height;
               screen.cursorColumn = setup.width - room + 1;
-              PlaceCharacters(screen, Text(static_cast<std::size_t>(room),
+              PlaceText(screen, Text(static_cast<std::size_t>(room),
                                      static_cast<char>('a' + random() % 26)));
               break;
             }
             case 4:
-              if (random() % 3 == 0) BlankScreen(screen);
+              if (random() % 3 == 0) ClearScreen(screen);
               break;
             case 5:
               screen.cursorVisible = !screen.cursorVisible;
               break;
             case 6:
               MoveCursorBack(screen);
-              PlaceCharacters(screen, " ");
+              PlaceText(screen, " ");
               MoveCursorBack(screen);
               break;
             case 7:
               FitLine(screen, random() % (setup.width + 1));
-              PlaceCharacters(screen, "12345");
+              PlaceText(screen, "12345");
               break;
             case 8:
               if (random() % 4 == 0) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/pending_fault.h"
+#include "console/output.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex {
@@ -58,10 +58,11 @@ Extended BeyondSingle() {
   return Multiply(Entry(1e38f), Extended::FromInt(10)).value;
 }
 
+// One cycle as the dialogue runs it: each step's fault recorded for the report.
 void RunCycle(Extended width, Extended height) {
-  StoreEntry(values.originalWidth, width);
-  StoreEntry(values.originalHeight, height);
-  ComputeResize(values);
+  RecordFault(StoreEntry(values.originalWidth, width));
+  RecordFault(StoreEntry(values.originalHeight, height));
+  RecordFault(ComputeResize(values).fault);
 }
 
 class Resize : public ::testing::Test {
@@ -202,14 +203,46 @@ TEST_F(Resize, FirstRecordedFaultStays) {
 // The entry store: exact up to 16777216, nearest Single beyond it; overflow leaves the value.
 TEST_F(Resize, StoreEntry) {
   Single value = 7;
-  StoreEntry(value, Extended::FromInt(16777217));
+  EXPECT_EQ(StoreEntry(value, Extended::FromInt(16777217)), Fault::None);
   EXPECT_EQ(value, 16777216.0f);
-  StoreEntry(value, Extended::FromInt(-16777216));
+  EXPECT_EQ(StoreEntry(value, Extended::FromInt(-16777216)), Fault::None);
   EXPECT_EQ(value, -16777216.0f);
+  EXPECT_EQ(StoreEntry(value, BeyondSingle()), Fault::Overflow);
+  EXPECT_EQ(value, -16777216.0f);
+}
+
+// The computation reports the first faulting step of its pass to its caller and records
+// nothing itself: the command line computes without a console session to write into.
+TEST_F(Resize, TheFirstFaultingStepIsReportedAndNothingIsRecorded) {
+  const Single tiny = S(0x00000001);
+  struct Case {
+    Single width, height;
+    Fault fault;
+    ResizeStep step;
+  };
+  const Case cases[] = {
+      {640, 480, Fault::None, ResizeStep::Aspect},
+      {100, 0, Fault::DivisionByZero, ResizeStep::Aspect},  // step 4 faults as well
+      {0, 0, Fault::InvalidDivision, ResizeStep::Aspect},
+      {0, 100, Fault::DivisionByZero, ResizeStep::TargetHeight},
+      {tiny, 1, Fault::DivisionByZero, ResizeStep::TargetHeight},
+      {1e30f, 1e-30f, Fault::Overflow, ResizeStep::Aspect},
+      {1, 1e37f, Fault::Overflow, ResizeStep::TargetHeight},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::to_string(c.width) + " by " + std::to_string(c.height);
+    ResizeValues fresh;
+    fresh.originalWidth = c.width;
+    fresh.originalHeight = c.height;
+    const ResizeFault first = ComputeResize(fresh);
+    EXPECT_EQ(first.fault, c.fault) << where;
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(first.step, c.step) << where;
+    }
+  }
+  Single value = 0;
+  EXPECT_EQ(StoreEntry(value, BeyondSingle()), Fault::Overflow);
   EXPECT_EQ(PendingFault(), 0);
-  StoreEntry(value, BeyondSingle());
-  EXPECT_EQ(value, -16777216.0f);
-  EXPECT_EQ(PendingFault(), OverflowError);
 }
 
 // The warning is due for heights above 346 only, compared exactly.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/reference/paper_screen.h"
 #include "support/doubles/screen_text.h"
+#include "support/reference/paper_screen.h"
 
 namespace brindlex::testing {
 namespace {
@@ -42,13 +42,13 @@ Step AtStep(int row, int column) {
 void Apply(ConsoleScreen& screen, const Step& step) {
   switch (step.kind) {
     case Step::Place:
-      PlaceCharacters(screen, step.text);
+      PlaceText(screen, step.text);
       break;
     case Step::End:
-      EndRow(screen);
+      EndLine(screen);
       break;
     case Step::Clear:
-      BlankScreen(screen);
+      ClearScreen(screen);
       break;
     case Step::Fit:
       FitLine(screen, step.length);
@@ -217,33 +217,12 @@ TEST(ScreenModel, ScriptsLeaveTheExpectedScreen) {
   }
 }
 
-// Whatever the screen held before (other colours, other characters), every cell that is
-// written, cleared or scrolled in is light grey on black.
-TEST(ScreenModel, WrittenClearedAndScrolledCellsTakeTheOutputColour) {
-  ConsoleScreen screen = MakeScreen(10, 4);
-  for (Cell& cell : screen.cells) cell = {'#', 0x1E};
-  screen.cursorRow = 4;
-  PlaceCharacters(screen, "abc");
-  for (int column = 1; column <= 3; ++column) EXPECT_EQ(screen.At(4, column).colour, OutputColour);
-  EXPECT_EQ(screen.At(4, 4).colour, 0x1E);
-
-  EndRow(screen);
-  EXPECT_EQ(screen.At(3, 1), (Cell{'a', OutputColour}));
-  EXPECT_EQ(screen.At(2, 1), (Cell{'#', 0x1E}));
-  for (int column = 1; column <= 10; ++column) {
-    EXPECT_EQ(screen.At(4, column), (Cell{' ', OutputColour}));
-  }
-
-  BlankScreen(screen);
-  for (const Cell& cell : screen.cells) EXPECT_EQ(cell, (Cell{' ', OutputColour}));
-}
-
 TEST(ScreenModel, ClearKeepsCursorVisibilityAndScrollCount) {
   ConsoleScreen screen = MakeScreen(10, 4);
   screen.cursorVisible = true;
   screen.cursorRow = 4;
-  EndRow(screen);
-  BlankScreen(screen);
+  EndLine(screen);
+  ClearScreen(screen);
   EXPECT_TRUE(screen.cursorVisible);
   EXPECT_EQ(screen.scrollCount, 1u);
 }
@@ -259,7 +238,7 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
   for (const Size size : sizes) {
     for (int run = 0; run < 40; ++run) {
       ConsoleScreen screen = MakeScreen(size.width, size.height);
-      for (Cell& cell : screen.cells) cell = {static_cast<std::uint8_t>(random()), 0x4F};
+      for (Cell& cell : screen.cells) cell = {static_cast<std::uint8_t>(random())};
       screen.cursorRow = 1 + static_cast<int>(random() % size.height);
       screen.cursorColumn = 1 + static_cast<int>(random() % size.width);
       PaperScreen paper(screen);
@@ -273,11 +252,11 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           Text text;
           for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>(random()));
           trace += "P" + std::to_string(length) + " ";
-          PlaceCharacters(screen, text);
+          PlaceText(screen, text);
           paper.Place(text);
         } else if (kind == 5) {
           trace += "E ";
-          EndRow(screen);
+          EndLine(screen);
           paper.EndLine();
         } else if (kind == 6) {
           const std::size_t length = random() % (size.width + 2);
@@ -290,7 +269,7 @@ TEST(ScreenModel, AgreesWithThePaperRollModel) {
           paper.Back();
         } else if (kind == 8 && random() % 4 == 0) {
           trace += "C ";
-          BlankScreen(screen);
+          ClearScreen(screen);
           paper.Clear();
         } else {
           trace += "S ";

@@ -21,9 +21,12 @@
 #include <vector>
 
 #include "posix/raw_mode.h"
+#include "support/system/pseudo_terminal.h"
 
 namespace brindlex {
 namespace {
+
+using testing::PseudoTerminal;
 
 constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
@@ -54,21 +57,12 @@ ProcessState StateNow() {
   return state;
 }
 
-// A pseudo-terminal pair; the program's side is `terminal`, the test reads what it was sent
-// from `master`.
+// A pseudo-terminal pair; the program's side is its terminal, the test reads what it was sent
+// from the master side.
 struct Pty {
-  int master = -1;
-  int terminal = -1;
-
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  }
-  ~Pty() {
-    if (terminal >= 0) close(terminal);
-    if (master >= 0) close(master);
-  }
+  PseudoTerminal pair;
+  const int master = pair.Master();
+  const int terminal = pair.Terminal();
 
   termios Settings() const {
     termios settings{};

@@ -68,8 +68,8 @@ class OperandSource {
 
  private:
   std::uint64_t Half() {
-    constexpr std::uint64_t Edges[] = {0, 1, 2, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE,
-                                       0xFFFFFFFF};
+    constexpr std::uint64_t Edges[] = {0,          1,          2,          0x7FFFFFFF,
+                                       0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
     const std::uint64_t kind = random_() % 3;
     if (kind == 0) return Edges[random_() % 8];
     return random_() & 0xFFFFFFFF;
@@ -102,9 +102,8 @@ void ExpectProduct(const Form& form, std::uint64_t a, std::uint64_t b) {
   BigUnsigned expected(a);
   expected.Multiply(BigUnsigned(b));
   const Uint128 product = form.multiply(a, b);
-  EXPECT_EQ(product, Words(expected))
-      << std::hex << a << " * " << b << ": got " << std::dec << Text(product) << ", expected "
-      << expected.ToDecimal();
+  EXPECT_EQ(product, Words(expected)) << std::hex << a << " * " << b << ": got " << std::dec
+                                      << Text(product) << ", expected " << expected.ToDecimal();
 }
 
 void ExpectQuotient(const Form& form, Uint128 dividend, std::uint64_t divisor) {
@@ -112,16 +111,16 @@ void ExpectQuotient(const Form& form, Uint128 dividend, std::uint64_t divisor) {
   const WordQuotient got = form.divide(dividend, divisor);
   EXPECT_TRUE(quotient.BitLength() <= 64 && got.quotient == quotient.Bits(0, 64) &&
               got.remainder == remainder.Bits(0, 64))
-      << Text(dividend) << " / " << divisor << ": got " << got.quotient << " rest "
-      << got.remainder << ", expected " << quotient.ToDecimal() << " rest "
-      << remainder.ToDecimal();
+      << Text(dividend) << " / " << divisor << ": got " << got.quotient << " rest " << got.remainder
+      << ", expected " << quotient.ToDecimal() << " rest " << remainder.ToDecimal();
 }
 
 TEST_P(Uint128Arithmetic, ProductsAtTheEdges) {
   constexpr std::uint64_t Max = ~std::uint64_t{0};
   const std::pair<std::uint64_t, std::uint64_t> cases[] = {
-      {0, Max},          {1, Max},
-      {Max, Max},        // the largest product: every carry runs through
+      {0, Max},
+      {1, Max},
+      {Max, Max},  // the largest product: every carry runs through
       {0xFFFFFFFF, 0xFFFFFFFF},
       {0x100000000, 0x100000000},  // exactly 2^64: all in the high word
       {0xFFFFFFFF00000000, 0xFFFFFFFF00000000},

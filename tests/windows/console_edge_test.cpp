@@ -99,10 +99,6 @@ INPUT_RECORD Focus() {
   return record;
 }
 
-KeyEvent Pressed(std::uint8_t character, std::uint8_t scan) {
-  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
-}
-
 // Records as wine's console makes them of typing: every key-down with its key-up, Shift on its
 // own, Esc without a character, a character beyond ASCII without a virtual key, and events that
 // are not keys. Only the presses come out, in order, and nothing is left to wake a wait.
@@ -117,16 +113,11 @@ TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   std::deque<KeyEvent> keys;
   ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
   const std::deque<KeyEvent> expected = {
-      Pressed('a', 30),
-      Pressed('Y', 21),
-      Pressed(27, 1),
-      Pressed(0, 75),
-      Pressed(0, 75),
-      Pressed(0, 75),
-      Pressed(0x82, 0),  // é in code page 437
-      Pressed(0, 0),     // € has no glyph there: a key without a character
-      Pressed(3, 46),    // Ctrl+C as a key, when the console delivers it as one
-      KeyEvent{KeyEvent::Kind::Break, {}}};
+      KeyPress('a', 30), KeyPress('Y', 21), KeyPress(27, 1),   KeyPress(0, 75),
+      KeyPress(0, 75),   KeyPress(0, 75),   KeyPress(0x82, 0),  // é in code page 437
+      KeyPress(0, 0),   // € has no glyph there: a key without a character
+      KeyPress(3, 46),  // Ctrl+C as a key, when the console delivers it as one
+      BreakEvent};
   EXPECT_EQ(keys, expected);
   DWORD left = 1;
   ASSERT_TRUE(GetNumberOfConsoleInputEvents(console_.input, &left));
@@ -225,14 +216,14 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   terminal->WaitForInput(10000);
   KeyEvent keys[4];
   ASSERT_EQ(terminal->ReadKeys(keys, 4), 1u);
-  EXPECT_EQ(keys[0], Pressed(0, 84));
+  EXPECT_EQ(keys[0], KeyPress(0, 84));
   EXPECT_EQ(terminal->ReadKeys(keys, 4), 0u);
 
   breakRequested = false;
   if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
-    const std::int64_t start = terminal->NowMilliseconds();
+    const ULONGLONG start = GetTickCount64();
     terminal->WaitForInput(10000);
-    EXPECT_LT(terminal->NowMilliseconds() - start, 5000);
+    EXPECT_LT(GetTickCount64() - start, 5000u);
     EXPECT_TRUE(breakRequested.exchange(false));
   } else {
     ADD_FAILURE() << "the console cannot raise Ctrl+C (error " << GetLastError() << ")";

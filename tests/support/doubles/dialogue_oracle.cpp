@@ -1,10 +1,10 @@
 #include "support/doubles/dialogue_oracle.h"
 
-#include "text/cp437.h"
-#include "text/utf8.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/resize.h"
 #include "support/doubles/scripted_terminal.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace brindlex::testing {
 

@@ -1,29 +1,30 @@
 #include "support/doubles/scripted_terminal.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "console/console.h"
-#include "console/termination.h"
+#include "console/break_request.h"
+#include "console/session.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/resize.h"
 
 namespace brindlex::testing {
 
-std::size_t ScriptedTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
-  const std::size_t count = std::min(capacity, available_.size());
-  std::memcpy(buffer, available_.data(), count);
-  available_.erase(0, count);
-  return count;
+std::size_t ScriptedTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
+  if (!available_.empty()) {
+    keys_.Feed(available_, now_);
+    available_.clear();
+  }
+  keys_.Expire(now_);
+  return keys_.Take(keys, capacity);
 }
 
 void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
   ++waits_;
-  if (!available_.empty()) return;
+  if (!available_.empty() || keys_.HasKeys()) return;
   // A chunk stands for keys typed by a person, later than any short timeout: a wait with a
   // timeout lets that time pass and delivers nothing.
-  if (timeoutMilliseconds >= 0) {
-    now_ += timeoutMilliseconds;
+  const int limit = keys_.WaitLimit(now_, timeoutMilliseconds);
+  if (limit >= 0) {
+    now_ += limit;
     return;
   }
   if (later_.empty()) throw ScriptExhausted{};

@@ -1,6 +1,7 @@
 #pragma once
-// A terminal for in-process tests: keys come from a script, the screen the program presents is
-// kept for the test to read, and the end of the program is caught as an exception.
+// A terminal for in-process tests: keys come from a script of bytes, decoded here as the POSIX
+// edge decodes its terminal's (on a clock of the script's own), the screen the program
+// presents is kept for the test to read, and the end of the program is caught as an exception.
 
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "keys/key_stream.h"
 
 namespace brindlex::testing {
 
@@ -32,13 +34,16 @@ class ScriptedTerminal : public Terminal {
   void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
 
   // A break request (SIGINT) that arrives during the next wait.
-  void InterruptLater() { later_.push_back(std::string()); interruptAt_.push_back(later_.size()); }
+  void InterruptLater() {
+    later_.push_back(std::string());
+    interruptAt_.push_back(later_.size());
+  }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  std::size_t ReadAvailable(char* buffer, std::size_t capacity) override;
+  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  // A wait that a held partial sequence limits lets its time pass.
   void WaitForInput(int timeoutMilliseconds) override;
-  std::int64_t NowMilliseconds() override { return now_; }
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
@@ -51,6 +56,7 @@ class ScriptedTerminal : public Terminal {
   int width_;
   int height_;
   std::string available_;
+  KeyStream keys_;
   std::deque<std::string> later_;
   std::vector<std::size_t> interruptAt_;  // 1-based chunk numbers that come with a SIGINT
   std::size_t delivered_ = 0;

@@ -28,18 +28,43 @@ ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence) {
 
 namespace {
 
-bool InOutputColour(const PaneCell& cell, OutputColours colours) {
+bool InOutputColour(const PaneCell& cell, OutputColours colours, CellsChecked cells) {
   const bool defaultToo = colours == OutputColours::DefaultToo;
   const bool black = cell.background == 40 || (defaultToo && cell.background == 49);
   const bool grey = cell.foreground == 37 || (defaultToo && cell.foreground == 39);
-  // A blank cell's foreground is not seen.
-  return black && cell.plain && (cell.glyph == " " || grey);
+  // A drawn blank's foreground is not seen; checking every cell, it must be right too.
+  const bool blankPasses = cells == CellsChecked::Drawn && cell.glyph == " ";
+  return black && cell.plain && (grey || blankPasses);
+}
+
+// The first cell of each row that is not in the output colour, and with every cell checked, each
+// row that tmux reports shorter than the pane.
+std::string ColourMismatch(const TmuxSession& session, OutputColours colours, CellsChecked cells) {
+  std::ostringstream differences;
+  const std::vector<std::vector<PaneCell>> rows = session.Cells(cells == CellsChecked::Every);
+  const std::size_t width = static_cast<std::size_t>(session.Width());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (cells == CellsChecked::Every && rows[row].size() != width) {
+      differences << "row " << row + 1 << ": " << rows[row].size() << " cells drawn\n";
+      continue;
+    }
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      const PaneCell& cell = rows[row][column];
+      if (!InOutputColour(cell, colours, cells)) {
+        differences << "row " << row + 1 << ", column " << column + 1 << ": \"" << cell.glyph
+                    << "\" in colours " << cell.foreground << ";" << cell.background
+                    << (cell.plain ? "" : " with other attributes") << "\n";
+        break;
+      }
+    }
+  }
+  return differences.str();
 }
 
 }  // namespace
 
-std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
-                     OutputColours colours) {
+std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model, OutputColours colours,
+                     CellsChecked cells) {
   if (model.rows.empty()) return "no model";
   std::ostringstream differences;
   const std::vector<std::string> shown = session.Rows();
@@ -52,19 +77,7 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
                   << "      model |" << expected << "|\n";
     }
   }
-  // Every cell light grey on black.
-  const std::vector<std::vector<PaneCell>> cells = session.Cells();
-  for (std::size_t row = 0; row < cells.size(); ++row) {
-    for (std::size_t column = 0; column < cells[row].size(); ++column) {
-      const PaneCell& cell = cells[row][column];
-      if (!InOutputColour(cell, colours)) {
-        differences << "row " << row + 1 << ", column " << column + 1 << ": \"" << cell.glyph
-                    << "\" in colours " << cell.foreground << ";" << cell.background
-                    << (cell.plain ? "" : " with other attributes") << "\n";
-        break;
-      }
-    }
-  }
+  differences << ColourMismatch(session, colours, cells);
   const PaneModes modes = session.Modes();
   if (modes.cursorRow != model.cursorRow || modes.cursorColumn != model.cursorColumn ||
       modes.cursorVisible != model.cursorVisible) {
@@ -77,10 +90,11 @@ std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
 }
 
 std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
-                       std::chrono::milliseconds timeout, OutputColours colours) {
+                       std::chrono::milliseconds timeout, OutputColours colours,
+                       CellsChecked cells) {
   std::string mismatch;
   PollUntil(timeout, [&] {
-    mismatch = Mismatch(session, model, colours);
+    mismatch = Mismatch(session, model, colours, cells);
     return mismatch.empty();
   });
   return mismatch;

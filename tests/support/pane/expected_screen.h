@@ -24,14 +24,22 @@ ExpectedScreen ReadDriverScreen(const TmuxSession& session, int sequence);
 // default colours.
 enum class OutputColours { Explicit, DefaultToo };
 
+// Which cells must be in the output colour: those tmux reports as drawn (it leaves out the blank
+// tail of a row that was erased or never written, whose colours are then the terminal's), or
+// every cell of the pane, blank or not, where a cell tmux does not report counts as wrong: the
+// check for terminals whose erasing does not take the output colour.
+enum class CellsChecked { Drawn, Every };
+
 // Empty when the pane shows `model` (rows in the output colour, cursor position and
 // visibility); else what differs.
 std::string Mismatch(const TmuxSession& session, const ExpectedScreen& model,
-                     OutputColours colours = OutputColours::Explicit);
+                     OutputColours colours = OutputColours::Explicit,
+                     CellsChecked cells = CellsChecked::Drawn);
 
 // Polls until the pane shows `model` or the time is up; returns the last mismatch.
 std::string AwaitShown(const TmuxSession& session, const ExpectedScreen& model,
                        std::chrono::milliseconds timeout = PaneTimeout,
-                       OutputColours colours = OutputColours::Explicit);
+                       OutputColours colours = OutputColours::Explicit,
+                       CellsChecked cells = CellsChecked::Drawn);
 
 }  // namespace brindlex::testing

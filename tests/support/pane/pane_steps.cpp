@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/poll_until.h"
+#include "support/pane/run_process.h"
 
 namespace brindlex::testing {
 namespace {
@@ -61,6 +63,18 @@ std::string TypeBeforeTheStart(const TmuxSession& session, std::string_view keys
   }
   std::ofstream(session.PathOf("go")).put('\n');
   return {};
+}
+
+std::string TerminalFlags(const TmuxSession& session) {
+  return RunProcess({"stty", "-F", session.PaneTty(), "-a"}).output;
+}
+
+bool HasFlag(const std::string& flags, std::string_view flag) {
+  std::istringstream words(flags);
+  for (std::string word; words >> word;) {
+    if (word == flag) return true;
+  }
+  return false;
 }
 
 std::string GivenBackMismatch(const TmuxSession& session) {

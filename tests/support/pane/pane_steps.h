@@ -30,6 +30,11 @@ std::string TypeBeforeTheStart(const TmuxSession& session, std::string_view keys
 // auto-wrap on, the main screen.
 std::string GivenBackMismatch(const TmuxSession& session);
 
+// The pane terminal's settings as `stty -a` names them ("-icanon", "cs8", "min = 1; ..."), read
+// from outside the pane; and whether `flags` holds the word `flag`.
+std::string TerminalFlags(const TmuxSession& session);
+bool HasFlag(const std::string& flags, std::string_view flag);
+
 // Waits for the command to end; then it must have ended with `status` (128 + n for signal n)
 // and given the terminal back.
 std::string EndMismatch(const TmuxSession& session, int status,

@@ -1,8 +1,8 @@
 #pragma once
-// What /proc tells about a process that a test started in a pane.
+// Waiting for a process that a test started in a pane to end or to fall asleep, as /proc tells
+// (support/system/process_figures.h reads the figures).
 
 #include <chrono>
-#include <optional>
 
 #include "support/pane/tmux_session.h"
 
@@ -17,10 +17,5 @@ bool AwaitProcessGone(int pid, std::chrono::milliseconds timeout = PaneTimeout);
 // Polls until the process sleeps (blocked in a wait, state S); false when it ends or `timeout`
 // passes first.
 bool AwaitAsleep(int pid, std::chrono::milliseconds timeout = PaneTimeout);
-
-// How often the process has been put on a processor so far: its context switches, voluntary
-// and involuntary, over all its threads; nothing once it is gone. It stays the same for as long
-// as nothing wakes the process.
-std::optional<long> TimesWoken(int pid);
 
 }  // namespace brindlex::testing

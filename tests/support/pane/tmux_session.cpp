@@ -67,6 +67,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, PaneOptions op
     : folder_(MakeFolder()),
       socket_(folder_ + "/tmux.socket"),
       configuration_(folder_ + "/tmux.conf"),
+      width_(options.width),
       height_(options.height) {
   std::ofstream(configuration_) << Configuration;
   std::vector<std::string> arguments = {"new-session",
@@ -306,6 +307,7 @@ void TmuxSession::CloseTerminal() {
 
 void TmuxSession::Resize(int width, int height) {
   Tmux({"resize-window", "-t", "test", "-x", std::to_string(width), "-y", std::to_string(height)});
+  width_ = width;
   height_ = height;
 }
 

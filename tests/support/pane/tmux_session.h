@@ -67,6 +67,10 @@ class TmuxSession {
   // line feeds kept).
   void Paste(std::string_view bytes) const;
 
+  // The pane's size in cells.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
   // The pane's rows as text (UTF-8), trailing blanks dropped, exactly height rows.
   std::vector<std::string> Rows() const;
   // The cells of each row up to its last drawn one (tmux leaves out the blank tail). With
@@ -118,6 +122,7 @@ class TmuxSession {
   std::string folder_;
   std::string socket_;
   std::string configuration_;
+  int width_;
   int height_;
   bool closed_ = false;
 };

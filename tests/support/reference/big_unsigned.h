@@ -122,8 +122,7 @@ class BigUnsigned {
     limbs_.resize(std::max(limbs_.size(), other.limbs_.size()) + 1, 0);
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      const std::uint64_t sum =
-          limbs_[i] + carry + (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      const std::uint64_t sum = limbs_[i] + carry + (i < other.limbs_.size() ? other.limbs_[i] : 0);
       limbs_[i] = static_cast<std::uint32_t>(sum);
       carry = sum >> 32;
     }

@@ -17,7 +17,7 @@ PaperScreen::PaperScreen(const ConsoleScreen& start)
 
 std::vector<Cell>& PaperScreen::Line(std::int64_t line) {
   while (static_cast<std::int64_t>(roll_.size()) <= line) {
-    roll_.emplace_back(static_cast<std::size_t>(width_), Cell{' ', OutputColour});
+    roll_.emplace_back(static_cast<std::size_t>(width_), Cell{' '});
   }
   return roll_[static_cast<std::size_t>(line)];
 }
@@ -30,7 +30,7 @@ void PaperScreen::Place(const Text& text) {
       top_ = cursorLine_ - height_ + 1;
     }
     Line(cursorLine_)[static_cast<std::size_t>(column_ - 1)] = {
-        static_cast<std::uint8_t>(character), OutputColour};
+        static_cast<std::uint8_t>(character)};
     if (++column_ > width_) {
       column_ = 1;
       ++cursorLine_;

@@ -247,8 +247,12 @@ void TerminalEmulator::SelectGraphics(const std::vector<int>& parameters) {
 
 std::string DescribeDifference(const TerminalEmulator& terminal, const ConsoleScreen& screen,
                                GlyphSet glyphs) {
-  // PC colour numbers in ANSI order: black, blue, green, cyan, red, magenta, brown, grey.
+  // Every cell of the model is in the output colour. PC colour numbers in ANSI order: black,
+  // blue, green, cyan, red, magenta, brown, grey.
   constexpr std::array<int, 8> Ansi = {0, 4, 2, 6, 1, 5, 3, 7};
+  constexpr int foreground = ((OutputColour & 0x08) != 0 ? 90 : 30) + Ansi[OutputColour & 0x07];
+  constexpr int background =
+      ((OutputColour & 0x80) != 0 ? 100 : 40) + Ansi[(OutputColour >> 4) & 0x07];
   for (int row = 1; row <= screen.height; ++row) {
     for (int column = 1; column <= screen.width; ++column) {
       const Cell& cell = screen.At(row, column);
@@ -258,9 +262,6 @@ std::string DescribeDifference(const TerminalEmulator& terminal, const ConsoleSc
       } else if (cell.code < 32 || cell.code >= 127) {
         glyph = glyphs == GlyphSet::Ascii ? U'?' : Cp437Glyph(cell.code);
       }
-      const int foreground = ((cell.colour & 0x08) != 0 ? 90 : 30) + Ansi[cell.colour & 0x07];
-      const int background =
-          ((cell.colour & 0x80) != 0 ? 100 : 40) + Ansi[(cell.colour >> 4) & 0x07];
       const TerminalEmulator::Glyph& shown = terminal.At(row, column);
       const bool same = shown.glyph == glyph && shown.background == background &&
                         (glyph == U' ' || shown.foreground == foreground);

@@ -1,8 +1,8 @@
 #pragma once
 // The resize for scripts: a width and a height given as text, read by the entry syntax, stored
-// and computed exactly as in one dialogue cycle, on fresh values and without the console.
+// and computed exactly as in one dialogue cycle, on fresh values and without the console, and
+// the command line's texts for its result, its fault and its warning.
 
-#include <cstdint>
 #include <string>
 
 #include "dialogue/resize.h"
@@ -10,21 +10,11 @@
 
 namespace brindlex {
 
-// Where the first fault arose: reading or storing an entry, or a step of the computation.
-enum class FaultSource : std::uint8_t {
-  None,
-  Width,
-  Height,
-  Aspect,
-  QuarterAspect,
-  TargetWidth,
-  TargetHeight,
-};
-
 struct EntriesResize {
   ResizeValues values;
-  Fault fault = Fault::None;  // the first fault, as the dialogue would report it
-  FaultSource source = FaultSource::None;
+  // The first fault, as the dialogue would report it, and the step where it arose (reading or
+  // storing an entry, or a step of the computation).
+  ResizeFault fault;
   bool exceedsMaxLines = false;
 };
 

@@ -1,4 +1,4 @@
-#include "keys/console_key_records.h"
+#include "keys/windows_key_records.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 namespace brindlex {
 namespace {
 
-using namespace console_keys;
+using namespace windows_keys;
 
 struct SpecialVirtualKey {
   std::uint16_t virtualKey;
@@ -53,11 +53,6 @@ Modifiers ModifiersOf(std::uint32_t state) {
                    .ctrl = (state & (LeftCtrlPressed | RightCtrlPressed)) != 0};
 }
 
-std::optional<KeyEvent> KeyOf(std::optional<KeyCode> code) {
-  if (!code) return std::nullopt;
-  return KeyEvent{KeyEvent::Kind::Key, *code};
-}
-
 // The letter or digit that a virtual key 'A'..'Z' or '0'..'9' names, in lower case.
 std::optional<char32_t> BaseOfVirtualKey(std::uint16_t virtualKey) {
   if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
@@ -85,7 +80,7 @@ char32_t CtrlBase(char16_t code) {
 
 // The console has applied Shift (and the keyboard layout) to the character already, so Shift
 // is never applied again; Ctrl and Alt pick the BIOS column.
-std::optional<KeyEvent> AsciiCharacterKey(const ConsoleKeyRecord& record, Modifiers modifiers) {
+std::optional<KeyEvent> AsciiCharacterKey(const WindowsKeyRecord& record, Modifiers modifiers) {
   const char16_t character = record.character;
   const bool printable = character >= 32 && character != 127;
   // AltGr arrives as Ctrl+Alt; a character typed with it is the character itself.
@@ -99,10 +94,10 @@ std::optional<KeyEvent> AsciiCharacterKey(const ConsoleKeyRecord& record, Modifi
     const char32_t base = printable ? char32_t{character} : CtrlBase(character);
     return ModifiedCharacterEvent(base, Modifiers{.ctrl = true});
   }
-  return KeyOf(AsciiKeyCode(static_cast<std::uint8_t>(character)));
+  return KeyPress(AsciiKeyCode(static_cast<std::uint8_t>(character)));
 }
 
-std::optional<KeyEvent> CharacterKey(const ConsoleKeyRecord& record, Modifiers modifiers) {
+std::optional<KeyEvent> CharacterKey(const WindowsKeyRecord& record, Modifiers modifiers) {
   const char16_t character = record.character;
   if (character == 0) {
     // Ctrl or Alt with a letter or digit that gives no character (Ctrl+2, Ctrl+Alt+A).
@@ -112,18 +107,18 @@ std::optional<KeyEvent> CharacterKey(const ConsoleKeyRecord& record, Modifiers m
   }
   // A character beyond the first 64K comes as two records; the first stands for it, and no
   // such character has a code page 437 glyph.
-  if (character >= 0xD800 && character <= 0xDBFF) return KeyEvent{KeyEvent::Kind::Key, KeyCode{}};
+  if (character >= 0xD800 && character <= 0xDBFF) return KeyPress(KeyCode{});
   if (character >= 0xDC00 && character <= 0xDFFF) return std::nullopt;
   if (character >= 128) {
     const std::optional<std::uint8_t> code = Cp437CodeOf(character);
-    return KeyEvent{KeyEvent::Kind::Key, KeyCode{code.value_or(0), 0}};
+    return KeyPress(code.value_or(0), 0);
   }
   return AsciiCharacterKey(record, modifiers);
 }
 
 }  // namespace
 
-std::optional<KeyEvent> TranslateKeyRecord(const ConsoleKeyRecord& record) {
+std::optional<KeyEvent> TranslateKeyRecord(const WindowsKeyRecord& record) {
   // A character composed with Alt and the keypad digits comes with the release of Alt.
   if (!record.keyDown) {
     if (record.virtualKey != VkMenu || record.character == 0) return std::nullopt;
@@ -132,7 +127,7 @@ std::optional<KeyEvent> TranslateKeyRecord(const ConsoleKeyRecord& record) {
   const Modifiers modifiers = ModifiersOf(record.controlKeyState);
   switch (record.virtualKey) {
     case VkCancel:
-      return KeyEvent{KeyEvent::Kind::Break, {}};
+      return BreakEvent;
     // By the virtual key: some consoles give Esc no character.
     case VkEscape:
       return ModifiedCharacterEvent(EscCharacter, modifiers);
@@ -147,7 +142,7 @@ std::optional<KeyEvent> TranslateKeyRecord(const ConsoleKeyRecord& record) {
   }
   for (const SpecialVirtualKey& special : SpecialKeys) {
     if (special.virtualKey == record.virtualKey) {
-      return KeyOf(SpecialKeyCode(special.key, modifiers));
+      return KeyPress(SpecialKeyCode(special.key, modifiers));
     }
   }
   if (IsModifierOrLock(record.virtualKey)) return std::nullopt;

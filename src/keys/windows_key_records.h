@@ -1,7 +1,8 @@
 #pragma once
 // Key records of the Windows console (KEY_EVENT_RECORD) as plain data, and their translation
 // into the key codes that the terminal decoder gives for the same keys. Pure: the Windows edge
-// copies the record's fields in, so the table is built and tested on every system.
+// copies the record's fields in, so the table is built and tested on every system, and any host
+// whose keys come as Windows virtual-key codes (a browser's keyCode is one) can use it too.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace brindlex {
 
 // The control-key state bits of a key record, with the console API's values.
-namespace console_keys {
+namespace windows_keys {
 inline constexpr std::uint32_t RightAltPressed = 0x0001;
 inline constexpr std::uint32_t LeftAltPressed = 0x0002;
 inline constexpr std::uint32_t RightCtrlPressed = 0x0004;
@@ -52,9 +53,9 @@ inline constexpr std::uint16_t VkRMenu = 0xA5;
 inline constexpr std::uint16_t VkLWin = 0x5B;
 inline constexpr std::uint16_t VkRWin = 0x5C;
 inline constexpr std::uint16_t VkApps = 0x5D;
-}  // namespace console_keys
+}  // namespace windows_keys
 
-struct ConsoleKeyRecord {
+struct WindowsKeyRecord {
   bool keyDown = true;
   std::uint16_t virtualKey = 0;
   char16_t character = 0;  // one UTF-16 unit; 0 for a key without one
@@ -67,6 +68,6 @@ struct ConsoleKeyRecord {
 // without a character where code page 437 has no glyph for it). Ctrl+Break, and Ctrl+\ as on a
 // terminal, are the break request. Nothing for a key-up, a modifier or lock key on its own, the
 // second half of a surrogate pair and keys that have no PC code.
-std::optional<KeyEvent> TranslateKeyRecord(const ConsoleKeyRecord& record);
+std::optional<KeyEvent> TranslateKeyRecord(const WindowsKeyRecord& record);
 
 }  // namespace brindlex

@@ -1,4 +1,4 @@
-#include "keys/console_key_records.h"
+#include "keys/windows_key_records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 namespace brindlex {
 namespace {
 
-using namespace console_keys;
+using namespace windows_keys;
 
 constexpr std::uint32_t Shift = ShiftPressed;
 constexpr std::uint32_t Ctrl = LeftCtrlPressed;
 constexpr std::uint32_t Alt = LeftAltPressed;
 
-ConsoleKeyRecord Down(std::uint16_t virtualKey, char16_t character, std::uint32_t state = 0) {
-  return ConsoleKeyRecord{
+WindowsKeyRecord Down(std::uint16_t virtualKey, char16_t character, std::uint32_t state = 0) {
+  return WindowsKeyRecord{
       .keyDown = true, .virtualKey = virtualKey, .character = character, .controlKeyState = state};
 }
 
@@ -33,7 +33,7 @@ std::vector<KeyEvent> Decoded(const std::string& bytes) {
 
 struct SameKeyCase {
   const char* name;
-  ConsoleKeyRecord record;
+  WindowsKeyRecord record;
   std::string bytes;  // what an xterm sends for the same key
 };
 
@@ -100,19 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RecordCase {
   const char* name;
-  ConsoleKeyRecord record;
+  WindowsKeyRecord record;
   std::optional<KeyEvent> expected;
 };
 
 void PrintTo(const RecordCase& key, std::ostream* out) {
   *out << key.name;
 }
-
-KeyEvent Key(std::uint8_t character, std::uint8_t scan) {
-  return KeyEvent{KeyEvent::Kind::Key, KeyCode{character, scan}};
-}
-
-const KeyEvent Break{KeyEvent::Kind::Break, {}};
 
 class RecordTest : public ::testing::TestWithParam<RecordCase> {};
 
@@ -127,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     Records, RecordTest,
     ::testing::Values(
         RecordCase{"KeyUp",
-                   ConsoleKeyRecord{.keyDown = false, .virtualKey = 'A', .character = u'a'},
+                   WindowsKeyRecord{.keyDown = false, .virtualKey = 'A', .character = u'a'},
                    std::nullopt},
         RecordCase{"ShiftAlone", Down(VkShift, 0, Shift), std::nullopt},
         RecordCase{"CtrlAlone", Down(VkControl, 0, Ctrl), std::nullopt},
@@ -136,30 +130,31 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CapsLock", Down(VkCapital, 0, CapsLockOn), std::nullopt},
         RecordCase{"WindowsKey", Down(VkLWin, 0), std::nullopt},
         RecordCase{"F13HasNoCode", Down(VkF12 + 1, 0), std::nullopt},
-        RecordCase{"CtrlBreak", Down(VkCancel, 0, Ctrl), Break},
-        RecordCase{"CtrlTwo", Down('2', 0, Ctrl), Key(0, 3)},
+        RecordCase{"CtrlBreak", Down(VkCancel, 0, Ctrl), BreakEvent},
+        RecordCase{"CtrlTwo", Down('2', 0, Ctrl), KeyPress(0, 3)},
         RecordCase{"CtrlDigitHasNoCode", Down('5', 0, Ctrl), std::nullopt},
-        RecordCase{"CtrlOpenBracketIsNotEsc", Down(0xDB, 0x1B, Ctrl), Key(27, 26)},
-        RecordCase{"CtrlEnter", Down(VkReturn, u'\n', Ctrl), Key(10, 28)},
-        RecordCase{"ShiftF10", Down(VkF1 + 9, 0, Shift), Key(0, 93)},
-        RecordCase{"RightCtrlCounts", Down(VkUp, 0, RightCtrlPressed), Key(0, 141)},
-        RecordCase{"RightAltCounts", Down(VkF12, 0, RightAltPressed), Key(0, 140)},
-        RecordCase{"AltWinsOverCtrlAndShift", Down(VkHome, 0, Alt | Ctrl | Shift), Key(0, 151)},
-        RecordCase{"KeypadFiveWithoutNumLock", Down(VkClear, 0), Key(0, 76)},
-        RecordCase{"EnhancedFlagChangesNothing", Down(VkDelete, 0, EnhancedKey), Key(0, 83)},
-        RecordCase{"KeypadDigitWithNumLock", Down(0x67, u'7', NumLockOn), Key('7', 8)},
+        RecordCase{"CtrlOpenBracketIsNotEsc", Down(0xDB, 0x1B, Ctrl), KeyPress(27, 26)},
+        RecordCase{"CtrlEnter", Down(VkReturn, u'\n', Ctrl), KeyPress(10, 28)},
+        RecordCase{"ShiftF10", Down(VkF1 + 9, 0, Shift), KeyPress(0, 93)},
+        RecordCase{"RightCtrlCounts", Down(VkUp, 0, RightCtrlPressed), KeyPress(0, 141)},
+        RecordCase{"RightAltCounts", Down(VkF12, 0, RightAltPressed), KeyPress(0, 140)},
+        RecordCase{"AltWinsOverCtrlAndShift", Down(VkHome, 0, Alt | Ctrl | Shift),
+                   KeyPress(0, 151)},
+        RecordCase{"KeypadFiveWithoutNumLock", Down(VkClear, 0), KeyPress(0, 76)},
+        RecordCase{"EnhancedFlagChangesNothing", Down(VkDelete, 0, EnhancedKey), KeyPress(0, 83)},
+        RecordCase{"KeypadDigitWithNumLock", Down(0x67, u'7', NumLockOn), KeyPress('7', 8)},
         // AltGr is Ctrl+Alt to the console; the character it types is what counts.
-        RecordCase{"AltGrAt", Down('Q', u'@', RightAltPressed | LeftCtrlPressed), Key('@', 3)},
+        RecordCase{"AltGrAt", Down('Q', u'@', RightAltPressed | LeftCtrlPressed), KeyPress('@', 3)},
         RecordCase{"AltGrEuroHasNoGlyph", Down('E', u'\u20ac', RightAltPressed | LeftCtrlPressed),
-                   Key(0, 0)},
-        RecordCase{"NoGlyphIsAKeyWithoutCharacter", Down(0, u'\u20ac'), Key(0, 0)},
-        RecordCase{"HighSurrogateStandsForTheCharacter", Down(0, u'\xd83d'), Key(0, 0)},
+                   KeyPress(0, 0)},
+        RecordCase{"NoGlyphIsAKeyWithoutCharacter", Down(0, u'\u20ac'), KeyPress(0, 0)},
+        RecordCase{"HighSurrogateStandsForTheCharacter", Down(0, u'\xd83d'), KeyPress(0, 0)},
         RecordCase{"LowSurrogateIsPassedOver", Down(0, u'\xde00'), std::nullopt},
-        RecordCase{"AltWithCharacterBeyondAscii", Down(0, u'\u00e9', Alt), Key(0x82, 0)},
+        RecordCase{"AltWithCharacterBeyondAscii", Down(0, u'\u00e9', Alt), KeyPress(0x82, 0)},
         // Alt and keypad digits compose a character, delivered with the release of Alt.
         RecordCase{"ComposedWithAlt",
-                   ConsoleKeyRecord{.keyDown = false, .virtualKey = VkMenu, .character = u'\u00e9'},
-                   Key(0x82, 0)},
+                   WindowsKeyRecord{.keyDown = false, .virtualKey = VkMenu, .character = u'\u00e9'},
+                   KeyPress(0x82, 0)},
         RecordCase{"KeypadDigitWhileComposing", Down(0x61, 0, Alt), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,4 +1,4 @@
-#include "dialogue/resize_entries.h"
+#include "app/resize_entries.h"
 
 #include <optional>
 
@@ -16,24 +16,8 @@ Fault ReadEntry(Single& value, const std::string& text) {
   return entry.fault != Fault::None ? entry.fault : stored;
 }
 
-void KeepFirst(EntriesResize& resize, Fault fault, FaultSource source) {
-  if (fault == Fault::None || resize.fault != Fault::None) return;
-  resize.fault = fault;
-  resize.source = source;
-}
-
-FaultSource SourceOf(ResizeStep step) {
-  switch (step) {
-    case ResizeStep::Aspect:
-      return FaultSource::Aspect;
-    case ResizeStep::QuarterAspect:
-      return FaultSource::QuarterAspect;
-    case ResizeStep::TargetWidth:
-      return FaultSource::TargetWidth;
-    case ResizeStep::TargetHeight:
-      return FaultSource::TargetHeight;
-  }
-  return FaultSource::None;
+void KeepFirst(EntriesResize& resize, ResizeFault fault) {
+  if (fault.fault != Fault::None && resize.fault.fault == Fault::None) resize.fault = fault;
 }
 
 const char* KindText(Fault fault) {
@@ -50,21 +34,19 @@ const char* KindText(Fault fault) {
   return "no fault";
 }
 
-const char* SourceText(FaultSource source) {
-  switch (source) {
-    case FaultSource::None:
-      break;
-    case FaultSource::Width:
+const char* StepText(ResizeStep step) {
+  switch (step) {
+    case ResizeStep::OriginalWidth:
       return "the width";
-    case FaultSource::Height:
+    case ResizeStep::OriginalHeight:
       return "the height";
-    case FaultSource::Aspect:
+    case ResizeStep::Aspect:
       return "the aspect, width / height";
-    case FaultSource::QuarterAspect:
+    case ResizeStep::QuarterAspect:
       return "the quarter aspect, aspect / 4";
-    case FaultSource::TargetWidth:
+    case ResizeStep::TargetWidth:
       return "the target width";
-    case FaultSource::TargetHeight:
+    case ResizeStep::TargetHeight:
       return "the target height, 145 / quarter aspect";
   }
   return "nothing";
@@ -83,10 +65,9 @@ std::string Trimmed(Single x) {
 EntriesResize ResizeEntries(const std::string& width, const std::string& height) {
   EntriesResize resize;
   ResizeValues& v = resize.values;
-  KeepFirst(resize, ReadEntry(v.originalWidth, width), FaultSource::Width);
-  KeepFirst(resize, ReadEntry(v.originalHeight, height), FaultSource::Height);
-  const ResizeFault computed = ComputeResize(v);
-  KeepFirst(resize, computed.fault, SourceOf(computed.step));
+  KeepFirst(resize, {ReadEntry(v.originalWidth, width), ResizeStep::OriginalWidth});
+  KeepFirst(resize, {ReadEntry(v.originalHeight, height), ResizeStep::OriginalHeight});
+  KeepFirst(resize, ComputeResize(v));
   resize.exceedsMaxLines = ExceedsMaxLines(v);
   return resize;
 }
@@ -96,8 +77,8 @@ std::string ResultText(const EntriesResize& resize) {
 }
 
 std::string FaultText(const EntriesResize& resize) {
-  return "error " + std::to_string(ErrorNumberOf(resize.fault)) + " (" + KindText(resize.fault) +
-         ") in " + SourceText(resize.source);
+  return "error " + std::to_string(ErrorNumberOf(resize.fault.fault)) + " (" +
+         KindText(resize.fault.fault) + ") in " + StepText(resize.fault.step);
 }
 
 std::string WarningLineText(const EntriesResize& resize) {
