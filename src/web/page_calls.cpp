@@ -31,7 +31,7 @@ EM_JS(void, brindlex_wake_program, (), {
 // A promise that is never settled: the program stays suspended, the page stays as it is.
 EM_ASYNC_JS(void, brindlex_end_in_page, (), {
   Module.brindlexEnded();
-  await new Promise(function() {});
+  await new Promise(function(){});
 });
 
 }  // namespace
@@ -43,9 +43,13 @@ void ShowCells(const char16_t* cells, int width, int height, int cursorRow, int 
   brindlex_show_cells(cells, width, height, cursorRow, cursorColumn, cursorVisible ? 1 : 0);
 }
 
-void SleepUntilWoken(int timeoutMilliseconds) { brindlex_sleep_until_woken(timeoutMilliseconds); }
+void SleepUntilWoken(int timeoutMilliseconds) {
+  brindlex_sleep_until_woken(timeoutMilliseconds);
+}
 
-void WakeProgram() { brindlex_wake_program(); }
+void WakeProgram() {
+  brindlex_wake_program();
+}
 
 void EndInPage() {
   brindlex_end_in_page();

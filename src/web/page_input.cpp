@@ -46,7 +46,9 @@ std::size_t TakePageKeys(KeyEvent* keys, std::size_t capacity) {
   return count;
 }
 
-bool PageKeysWaiting() { return !waitingKeys.empty(); }
+bool PageKeysWaiting() {
+  return !waitingKeys.empty();
+}
 
 void StopPageKeys() {
   taking = false;
@@ -58,20 +60,22 @@ void StopPageKeys() {
 // The page's way in. Plain C names, kept by the linker for the page's script.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char16_t* brindlex_key_text() { return brindlex::keyText; }
+EMSCRIPTEN_KEEPALIVE char16_t* brindlex_key_text() {
+  return brindlex::keyText;
+}
 
 // A keydown whose `key` the page has written to brindlex_key_text(): 1 when the page keeps the
 // key (and prevents the browser's own action), 0 when it leaves it to the browser.
 EMSCRIPTEN_KEEPALIVE int brindlex_key_down(int keyCode, int keyLength, int modifiers) {
   using namespace brindlex;
   const auto length = static_cast<std::size_t>(std::clamp(keyLength, 0, 32));
-  const std::optional<WindowsKeyRecord> record = KeyRecordOfKeyDown(BrowserKeyDown{
-      .keyCode = static_cast<std::uint16_t>(keyCode),
-      .key = std::u16string_view(keyText, length),
-      .shift = (modifiers & ShiftBit) != 0,
-      .ctrl = (modifiers & CtrlBit) != 0,
-      .alt = (modifiers & AltBit) != 0,
-      .meta = (modifiers & MetaBit) != 0});
+  const std::optional<WindowsKeyRecord> record =
+      KeyRecordOfKeyDown(BrowserKeyDown{.keyCode = static_cast<std::uint16_t>(keyCode),
+                                        .key = std::u16string_view(keyText, length),
+                                        .shift = (modifiers & ShiftBit) != 0,
+                                        .ctrl = (modifiers & CtrlBit) != 0,
+                                        .alt = (modifiers & AltBit) != 0,
+                                        .meta = (modifiers & MetaBit) != 0});
   if (!record) return 0;
   Deliver(*record);
   return 1;

@@ -23,9 +23,13 @@ std::unique_ptr<WebTerminal> WebTerminal::Open(std::string& failure) {
   return std::unique_ptr<WebTerminal>(new WebTerminal());
 }
 
-int WebTerminal::Width() const { return PageWidth; }
+int WebTerminal::Width() const {
+  return PageWidth;
+}
 
-int WebTerminal::Height() const { return PageHeight; }
+int WebTerminal::Height() const {
+  return PageHeight;
+}
 
 std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
   return TakePageKeys(keys, capacity);

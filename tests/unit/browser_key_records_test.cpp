@@ -38,7 +38,9 @@ struct KeyDownCase {
   std::string bytes;  // what an xterm in a UTF-8 locale sends for the same key
 };
 
-void PrintTo(const KeyDownCase& key, std::ostream* out) { *out << key.name; }
+void PrintTo(const KeyDownCase& key, std::ostream* out) {
+  *out << key.name;
+}
 
 class BrowserKeyAsTheTerminalTest : public ::testing::TestWithParam<KeyDownCase> {};
 
@@ -63,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"Letter", KeyDown(65, u"a"), "a"},
         KeyDownCase{"ShiftedLetter", KeyDown(89, u"Y", "S"), "Y"},
         KeyDownCase{"ShiftedDigit", KeyDown(49, u"!", "S"), "!"},
-        KeyDownCase{"Digit", KeyDown(48, u"0"), "0"},
-        KeyDownCase{"Space", KeyDown(32, u" "), " "},
+        KeyDownCase{"Digit", KeyDown(48, u"0"), "0"}, KeyDownCase{"Space", KeyDown(32, u" "), " "},
         KeyDownCase{"Enter", KeyDown(13, u"Enter"), "\r"},
         KeyDownCase{"Backspace", KeyDown(8, u"Backspace"), "\x7f"},
         KeyDownCase{"Tab", KeyDown(9, u"Tab"), "\t"},
@@ -82,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"CtrlBreakAsWindows", KeyDown(3, u"Cancel", "C"), "\x1c"},
         KeyDownCase{"CtrlPause", KeyDown(19, u"Pause", "C"), "\x1c"},
         KeyDownCase{"AltLetter", KeyDown(88, u"x", "A"), "\x1bx"},
-        KeyDownCase{"AltDigit", KeyDown(49, u"1", "A"), "\x1b" "1"},
+        KeyDownCase{"AltDigit", KeyDown(49, u"1", "A"),
+                    "\x1b"
+                    "1"},
         // Beyond ASCII: the code page 437 code, or a key without a character.
         KeyDownCase{"AccentedLetterOfAFrenchLayout", KeyDown(50, u"é"), "\xc3\xa9"},
         KeyDownCase{"CharacterBeyondTheFirst64K", KeyDown(0, u"\U0001F600"), "\xf0\x9f\x98\x80"},
@@ -133,7 +136,9 @@ TEST(BrowserKeyRecords, TextReadsAsTheTerminalsCharacters) {
       {u"é", "\xc3\xa9"},
       {u"€", "\xe2\x82\xac"},
       {u"\U0001F600", "\xf0\x9f\x98\x80"},
-      {u"1é€2", "1\xc3\xa9\xe2\x82\xac" "2"},
+      {u"1é€2",
+       "1\xc3\xa9\xe2\x82\xac"
+       "2"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> page;

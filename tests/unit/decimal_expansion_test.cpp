@@ -16,7 +16,9 @@ namespace {
 
 using testing::Hex;
 
-Single FromBits(std::uint32_t bits) { return BitCopy<Single>(bits); }
+Single FromBits(std::uint32_t bits) {
+  return BitCopy<Single>(bits);
+}
 
 // The roundings that a sweep meets only by chance: ties both ways, a carry through every digit,
 // the ends of the range.
@@ -28,10 +30,10 @@ TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
     int exponent;
   };
   const Case cases[] = {
-      {0x3F000000u, 1, "5", 0},    // 0.5, exact
-      {0x40200000u, 1, "2", 1},    // 2.5: a tie, down to the even 2
-      {0x40600000u, 1, "4", 1},    // 3.5: a tie, up to the even 4
-      {0x41180000u, 1, "1", 2},    // 9.5: up, carried into 10
+      {0x3F000000u, 1, "5", 0},     // 0.5, exact
+      {0x40200000u, 1, "2", 1},     // 2.5: a tie, down to the even 2
+      {0x40600000u, 1, "4", 1},     // 3.5: a tie, up to the even 4
+      {0x41180000u, 1, "1", 2},     // 9.5: up, carried into 10
       {0x3F000000u, 4, "5000", 0},  // exact values are padded with zeros
       // 2^-27 = 7.450580596923828125E-9: 19 digits, the 19th a 5 alone, the 18th even.
       {0x32000000u, 18, "745058059692382812", -8},
@@ -39,7 +41,7 @@ TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
       {0x32400000u, 18, "111758708953857422", -7},
       {0x00000001u, 18, "140129846432481707", -44},  // the smallest subnormal, 2^-149
       {0x7F7FFFFFu, 18, "340282346638528860", 39},   // the largest Single
-      {0x4B7FFFFFu, 7, "1677722", 8},                // 16777215: a tie at the 8th digit, up to the even 2
+      {0x4B7FFFFFu, 7, "1677722", 8},  // 16777215: a tie at the 8th digit, up to the even 2
   };
   for (const Case& c : cases) {
     const DecimalExpansion expansion = ExpandSingle(FromBits(c.bits), c.count);

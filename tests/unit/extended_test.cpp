@@ -1,13 +1,14 @@
 // Named corners of Extended, each with the reason it matters. They hold on every platform (the
 // comparison with the hardware is in extended_differential_test.cpp).
 
-#include "numeric/bit_copy.h"
 #include "numeric/extended.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+
+#include "numeric/bit_copy.h"
 
 namespace brindlex {
 namespace {

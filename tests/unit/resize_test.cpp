@@ -2,7 +2,6 @@
 // and a faulting step stores nothing while the later steps run on the values then held.
 
 #include "dialogue/resize.h"
-#include "numeric/bit_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "console/output.h"
+#include "numeric/bit_copy.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex {
