@@ -14,10 +14,11 @@ bool IsComposing(const BrowserKeyDown& event) {
 }
 
 // Ctrl+Break: Windows reports it as the key "Cancel" with virtual key 3; elsewhere, and in
-// browsers driven for tests, it is the Pause key (19) with Ctrl.
+// browsers driven for tests, it is the Pause key with Ctrl, by its virtual key (19) or, where
+// WebKitGTK gives it no keyCode, by its name.
 bool IsBreak(const BrowserKeyDown& event) {
   return event.key == u"Cancel" || event.keyCode == VkCancel ||
-         (event.keyCode == VkPause && event.ctrl);
+         (event.ctrl && (event.keyCode == VkPause || event.key == u"Pause"));
 }
 
 // The character that a keydown's `key` gives: the key itself when it is one character (the

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl+Break: "Cancel" with virtual key 3 on Windows, Ctrl with Pause (19) elsewhere.
         KeyDownCase{"CtrlBreakAsWindows", KeyDown(3, u"Cancel", "C"), "\x1c"},
         KeyDownCase{"CtrlPause", KeyDown(19, u"Pause", "C"), "\x1c"},
+        KeyDownCase{"CtrlPauseAsWebKitGtk", KeyDown(0, u"Pause", "C"), "\x1c"},
         KeyDownCase{"AltLetter", KeyDown(88, u"x", "A"), "\x1bx"},
         KeyDownCase{"AltDigit", KeyDown(49, u"1", "A"),
                     "\x1b"
@@ -113,6 +114,7 @@ TEST(BrowserKeyRecords, KeysThatAreNotTheProgramsGiveNoKey) {
       {"ControlAlone", KeyDown(17, u"Control", "C"), false},
       {"AltGraphAlone", KeyDown(225, u"AltGraph"), false},
       {"PauseWithoutCtrl", KeyDown(19, u"Pause"), false},
+      {"PauseWithoutCtrlAsWebKitGtk", KeyDown(0, u"Pause"), false},
       {"CapsLock", KeyDown(20, u"CapsLock"), false},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,7 @@ export function paddedRows(rows) {
 }
 
 // What the page shows, read in the page: each row's text and where the cursor element stands.
-function readGrid() {
+export function readGrid() {
   const rows = [...document.querySelectorAll('#screen > span')];
   let cursor = null;
   rows.forEach((row, index) => {
@@ -49,6 +49,23 @@ export function mismatch(shown, expected) {
                         cursor.column !== expected.cursorColumn)) {
     lines.push(`the cursor stands at row ${cursor.row}, column ${cursor.column}, not row ` +
                `${expected.cursorRow}, column ${expected.cursorColumn}`);
+  }
+  return lines;
+}
+
+// Waits until `session` shows `expected`; the differences when it does not within `seconds`. A
+// page that is being loaded again has no grid to read for a moment.
+export async function awaitScreen(session, expected, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  let lines = [];
+  for (;;) {
+    try {
+      lines = mismatch(await session.grid(), expected);
+    } catch (error) {
+      lines = [`no grid to read: ${error.message}`];
+    }
+    if (lines.length === 0 || Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 25));
   }
   return lines;
 }
@@ -90,25 +107,17 @@ export class PageSession {
     return this.page.evaluate(readGrid);
   }
 
-  // Waits until the page shows `expected`; the differences when it does not within `seconds`.
-  // A page that is being loaded again has no grid to read for a moment.
-  async awaitScreen(expected, seconds = 10) {
-    const deadline = Date.now() + seconds * 1000;
-    let lines = [];
-    for (;;) {
-      try {
-        lines = mismatch(await this.grid(), expected);
-      } catch (error) {
-        lines = [`no grid to read: ${error.message}`];
-      }
-      if (lines.length === 0 || Date.now() > deadline) break;
-      await new Promise((resolve) => setTimeout(resolve, 25));
-    }
-    return lines;
+  awaitScreen(expected, seconds) {
+    return awaitScreen(this, expected, seconds);
   }
 
   async ended() {
     return (await this.grid()).ended;
+  }
+
+  async screenshotGrid(path) {
+    const grid = await this.page.$('#screen');
+    await grid.screenshot({ path });
   }
 
   // Types text key by key (a keydown with its character, as a keyboard does).

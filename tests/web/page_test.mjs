@@ -2,11 +2,10 @@
 // fresh page, cell for cell against the screens the other end-to-end tests expect, and any page
 // error, console error or request beyond the page fails the case. Between them the cases reach
 // every place where the program suspends: the entry, the answer wait, the break and the fault.
-//   node page_test.mjs <chromium|firefox> <page.html> <page_screens.json> <artefact folder>
+//   node page_test.mjs <chromium|firefox|webkit> <page.html> <page_screens.json> <artefact folder>
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from './browsers.mjs';
-import { PageSession } from './page_session.mjs';
 
 const [browserName, pagePath, screensPath, artefacts] = process.argv.slice(2);
 const screens = JSON.parse(readFileSync(screensPath, 'utf8'));
@@ -39,8 +38,7 @@ const cases = {
     await expectScreen(session, 'result640By480');
     await expectRunning(session);
     mkdirSync(artefacts, { recursive: true });
-    const grid = await session.page.$('#screen');
-    await grid.screenshot({ path: join(artefacts, `result-640-by-480-${browserName}.png`) });
+    await session.screenshotGrid(join(artefacts, `result-640-by-480-${browserName}.png`));
     await session.type('x');
     await session.press('ArrowUp');
     await session.press('F1');
@@ -137,8 +135,7 @@ const cases = {
 const SettleMilliseconds = 300;
 
 async function runCase(browser, name) {
-  const context = await browser.createBrowserContext();
-  const session = await PageSession.open(context, pagePath);
+  const session = await browser.newSession(pagePath);
   let failure = null;
   try {
     await cases[name](session);
@@ -147,22 +144,21 @@ async function runCase(browser, name) {
   }
   await new Promise((resolve) => setTimeout(resolve, SettleMilliseconds));
   await session.close();
-  await context.close().catch(() => {});
   const errors = session.errors.length > 0 ? session.errors.join('\n  ') : null;
   return [failure, errors].filter(Boolean).join('\n  ');
 }
 
-const { browser, close } = await launchBrowser(browserName);
+const browser = await launchBrowser(browserName);
 let failed = 0;
 try {
-  console.log(`${browserName} ${await browser.version()}: ${pagePath}`);
   for (const name of Object.keys(cases)) {
     const failure = await runCase(browser, name);
     console.log(`${failure ? 'FAILED' : 'ok    '} ${name}${failure ? `\n  ${failure}` : ''}`);
     if (failure) ++failed;
   }
+  console.log(`${browserName} ${await browser.version()}: ${pagePath}`);
 } finally {
-  await close();
+  await browser.close();
 }
 console.log(failed === 0 ? 'every case passed' : `${failed} case(s) failed`);
 process.exit(failed === 0 ? 0 : 1);
