@@ -17,7 +17,8 @@ export const BrowserPaths = {
 };
 
 // Starts `name` headless with a profile of its own, removed again by close(); newSession(page)
-// opens the page file in a fresh context.
+// opens the page file in a fresh context, once it has loaded or, with { early: true }, as soon
+// as the document is there (WebDriver always waits for the load).
 export async function launchBrowser(name) {
   if (name === 'webkit') return launchWebKit();
   const profile = mkdtempSync(join(tmpdir(), `brindlex-${name}-`));
@@ -40,9 +41,9 @@ export async function launchBrowser(name) {
   return {
     browser,
     version: () => browser.version(),
-    async newSession(pagePath) {
+    async newSession(pagePath, options) {
       const context = await browser.createBrowserContext();
-      const session = await PageSession.open(context, pagePath);
+      const session = await PageSession.open(context, pagePath, options);
       const closePage = session.close.bind(session);
       session.close = async () => {
         await closePage();

@@ -82,8 +82,9 @@ export class PageSession {
     this.errors = [];
   }
 
-  // Opens the page file in a new tab of `browser` and waits for the program's first screen.
-  static async open(browser, pagePath) {
+  // Opens the page file in a new tab of `browser`; returns once it has loaded or, when `early`,
+  // as soon as its document is there.
+  static async open(browser, pagePath, { early = false } = {}) {
     const page = await browser.newPage();
     const session = new PageSession(page, pathToFileURL(pagePath).href);
     page.on('pageerror', (error) => session.errors.push(`page error: ${shortened(String(error.message ?? error))}`));
@@ -99,7 +100,7 @@ export class PageSession {
     page.on('requestfailed', (request) => {
       session.errors.push(`failed request: ${shortened(request.url())}`);
     });
-    await page.goto(session.pageUrl, { waitUntil: 'load' });
+    await page.goto(session.pageUrl, { waitUntil: early ? 'domcontentloaded' : 'load' });
     return session;
   }
 

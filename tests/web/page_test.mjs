@@ -55,6 +55,13 @@ const cases = {
     await expectRunning(session);
   },
 
+  // Keys typed the moment the page is there, before the program can have started (the page may
+  // still be compiling it), are taken in order: the width first, then the height.
+  async typeAheadWhileLoading(session) {
+    await session.type('640\r480\r');
+    await expectScreen(session, 'result640By480');
+  },
+
   // Backspace and Left erase the last character, Esc the whole entry.
   async editing(session) {
     await expectScreen(session, 'widthPrompt');
@@ -135,7 +142,7 @@ const cases = {
 const SettleMilliseconds = 300;
 
 async function runCase(browser, name) {
-  const session = await browser.newSession(pagePath);
+  const session = await browser.newSession(pagePath, { early: name === 'typeAheadWhileLoading' });
   let failure = null;
   try {
     await cases[name](session);
