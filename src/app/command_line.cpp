@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_output.h"
 #include "app/resize_entries.h"
 
 namespace brindlex {
@@ -22,18 +23,11 @@ constexpr std::string_view UsageText =
     "WIDTH and HEIGHT are read as the dialogue reads its entries (640, 1.5E3, &H280; the rest\n"
     "of a number is ignored). Status: 0 done, 1 a fault, 2 a command line not understood.\n";
 
-// Through the C library's streams: the C++ ones would cost every start of the program, the
-// dialogue's too, the set-up of their locale (some 500 KiB of memory and 0.2 ms in the static
-// build).
-void Write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 // "brindlex-calc: ", then `where` ("line 3: " or nothing) and `text`, as one line.
-void WriteError(std::string_view where, std::string_view text) {
+void WriteError(CommandOutput& output, std::string_view where, std::string_view text) {
   std::string line(ProgramName);
   line.append(": ").append(where).append(text).append("\n");
-  Write(stderr, line);
+  output.Message(line);
 }
 
 // One line of `stream` without its line feed; false at the end of the stream with nothing read.
@@ -53,22 +47,23 @@ bool LooksLikeOption(std::string_view argument) {
   return !(next == '.' || (next >= '0' && next <= '9'));
 }
 
-int Misused(std::string_view why) {
-  WriteError("", why);
-  Write(stderr, UsageText);
+int Misused(CommandOutput& output, std::string_view why) {
+  WriteError(output, "", why);
+  output.Message(UsageText);
   return 2;
 }
 
 // Works out one resize and writes its result or its fault; `where` ("line 3: ") goes before
 // anything written to standard error. True when the entries gave a result.
-bool ReportResize(const std::string& width, const std::string& height, std::string_view where) {
+bool ReportResize(CommandOutput& output, const std::string& width, const std::string& height,
+                  std::string_view where) {
   const EntriesResize resize = ResizeEntries(width, height);
   if (resize.fault.fault != Fault::None) {
-    WriteError(where, FaultText(resize));
+    WriteError(output, where, FaultText(resize));
     return false;
   }
-  Write(stdout, ResultText(resize) + "\n");
-  if (resize.exceedsMaxLines) WriteError(where, WarningLineText(resize));
+  output.Result(ResultText(resize) + "\n");
+  if (resize.exceedsMaxLines) WriteError(output, where, WarningLineText(resize));
   return true;
 }
 
@@ -86,31 +81,35 @@ std::vector<std::string> FieldsOf(const std::string& line) {
   return fields;
 }
 
-// Each line starts afresh: nothing that one line stores reaches the next.
-int RunBatch() {
+// Each line starts afresh: nothing that one line stores reaches the next. Once the results
+// cannot be written the rest of the input is left unread: there is nowhere for its results.
+int RunBatch(CommandOutput& output) {
   bool failed = false;
   std::string line;
-  for (long number = 1; ReadLine(stdin, line); ++number) {
+  for (long number = 1; !output.ResultsLost() && ReadLine(stdin, line); ++number) {
     const std::string where = "line " + std::to_string(number) + ": ";
     const std::vector<std::string> fields = FieldsOf(line);
     if (fields.size() != 2) {
-      WriteError(where, "needs two fields, WIDTH HEIGHT");
+      WriteError(output, where, "needs two fields, WIDTH HEIGHT");
       failed = true;
-      continue;
+    } else if (!ReportResize(output, fields[0], fields[1], where)) {
+      failed = true;
     }
-    if (!ReportResize(fields[0], fields[1], where)) failed = true;
+    output.LineDone();
   }
   if (std::ferror(stdin)) {
-    WriteError("", "cannot read standard input");
+    WriteError(output, "", "cannot read standard input");
     failed = true;
   }
   return failed ? 1 : 0;
 }
 
 // The results are the point of the run: losing them (a full disk, a closed pipe) is a failure.
-int Finished(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    WriteError("", "cannot write the results");
+int Finished(CommandOutput& output, int status) {
+  output.Flush();
+  if (output.ResultsLost()) {
+    WriteError(output, "", "cannot write the results");
+    output.Flush();
     return 1;
   }
   return status;
@@ -119,6 +118,7 @@ int Finished(int status) {
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
+  CommandOutput output;
   std::vector<std::string_view> operands;
   bool optionsEnded = false;  // after "--" every argument is an operand
   for (int index = 1; index < argc; ++index) {
@@ -129,23 +129,31 @@ int RunCommandLine(int argc, const char* const* argv) {
         continue;
       }
       if (argument == "--help") {
-        Write(stdout, UsageText);
-        return Finished(0);
+        output.Result(UsageText);
+        return Finished(output, 0);
       }
       if (argument == "--version") {
-        Write(stdout, std::string(ProgramName) + " " + BRINDLEX_VERSION + "\n");
-        return Finished(0);
+        output.Result(std::string(ProgramName) + " " + BRINDLEX_VERSION + "\n");
+        return Finished(output, 0);
       }
-      if (LooksLikeOption(argument)) return Misused("unknown option " + std::string(argument));
+      if (LooksLikeOption(argument)) {
+        return Finished(output, Misused(output, "unknown option " + std::string(argument)));
+      }
     }
     operands.push_back(argument);
   }
   const bool batch = std::find(operands.begin(), operands.end(), "-") != operands.end();
-  if (batch && operands.size() == 1) return Finished(RunBatch());
-  if (batch) return Misused("- stands alone: it reads WIDTH HEIGHT from standard input");
-  if (operands.size() != 2)
-    return Misused("needs WIDTH HEIGHT, or - to read them from standard input");
-  return Finished(ReportResize(std::string(operands[0]), std::string(operands[1]), "") ? 0 : 1);
+  if (batch && operands.size() == 1) return Finished(output, RunBatch(output));
+  if (batch) {
+    return Finished(output,
+                    Misused(output, "- stands alone: it reads WIDTH HEIGHT from standard input"));
+  }
+  if (operands.size() != 2) {
+    return Finished(output,
+                    Misused(output, "needs WIDTH HEIGHT, or - to read them from standard input"));
+  }
+  const bool done = ReportResize(output, std::string(operands[0]), std::string(operands[1]), "");
+  return Finished(output, done ? 0 : 1);
 }
 
 }  // namespace brindlex

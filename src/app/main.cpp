@@ -2,6 +2,8 @@
 // sound for a waterfall display.
 
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
 #ifdef BRINDLEX_COMMAND_LINE
@@ -10,6 +12,15 @@
 #include "app/host_terminal.h"
 #include "console/session.h"
 #include "dialogue/dialogue.h"
+
+namespace {
+
+int NoTerminal(const std::string& failure) {
+  std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef BRINDLEX_COMMAND_LINE
@@ -20,12 +31,17 @@ int main(int argc, char** argv) {
   static_cast<void>(argv);
 #endif
 
+  // Everything the run needs, the console's screen included, is made before the terminal is
+  // taken over: memory that cannot be had is told in one line on a terminal still as it was,
+  // and never runs out in raw mode.
   std::string failure;
-  const auto terminal = brindlex::HostTerminal::Open(failure);
-  if (terminal == nullptr) {
-    std::fprintf(stderr, "brindlex-calc: needs a terminal (%s)\n", failure.c_str());
-    return 1;
+  std::unique_ptr<brindlex::HostTerminal> terminal;
+  try {
+    terminal = brindlex::HostTerminal::Open(failure);
+    if (terminal != nullptr) brindlex::StartConsole(*terminal);
+  } catch (const std::bad_alloc&) {
+    return NoTerminal("not enough memory for its screen");
   }
-  brindlex::StartConsole(*terminal);
+  if (terminal == nullptr || !terminal->TakeOver(failure)) return NoTerminal(failure);
   brindlex::RunDialogue();
 }

@@ -20,6 +20,7 @@
 #include "posix/locale_charset.h"
 #include "posix/raw_mode.h"
 #include "posix/terminal_signals.h"
+#include "screen/screen.h"
 
 namespace brindlex {
 namespace {
@@ -32,7 +33,7 @@ struct Size {
   int height;
 };
 
-// Read once: a later change of the window's size is not followed.
+// Read once: a later change of the window's size is not followed, only repainted over.
 Size SizeOf(int fd) {
   winsize window{};
   if (ioctl(fd, TIOCGWINSZ, &window) != 0) return {DefaultWidth, DefaultHeight};
@@ -116,22 +117,37 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
     return nullptr;
   }
   const Size size = SizeOf(fd);
+  if (std::string refused = ScreenSizeRefusal(size.width, size.height); !refused.empty()) {
+    failure = std::move(refused);
+    close(fd);
+    return nullptr;
+  }
   // Made in full before the terminal is taken over, so that nothing fails in raw mode.
   TerminalCapabilities capabilities = ReadCapabilities(fd);
   auto terminal = std::make_unique<PosixTerminal>(
       OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
       DecoderFor(found, std::move(capabilities.keys)), capabilities.erase);
-  if (!TakeOverTerminal(fd, found, RawModeOf(found), LeaveSequence())) {
-    failure = Describe("cannot set the settings of /dev/tty");
-    close(fd);
-    return nullptr;
-  }
-  // Keys typed before the start went through the shell's mode: with ICRNL each Enter now
-  // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
-  terminal->cookedEnter_ = (found.c_iflag & ICRNL) != 0;
-  terminal->cookedLeft_ = QueuedInput(fd);
+  terminal->found_ = found;
   opened = true;
   return terminal;
+}
+
+bool PosixTerminal::TakeOver(std::string& failure) {
+  if (takenOver_) {
+    failure = "the terminal is taken over already";
+    return false;
+  }
+  if (!TakeOverTerminal(fd_, found_, RawModeOf(found_), LeaveSequence(), &failure)) {
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  takenOver_ = true;
+  // Keys typed before the start went through the shell's mode: with ICRNL each Enter now
+  // reads as a line feed, which the line editor would take as Ctrl+J and never end the entry.
+  cookedEnter_ = (found_.c_iflag & ICRNL) != 0;
+  cookedLeft_ = QueuedInput(fd_);
+  return true;
 }
 
 PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs,
@@ -186,8 +202,10 @@ void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
 void PosixTerminal::Present(const ConsoleScreen& screen) {
   std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
+  // After a change of the window's size the terminal has cut, moved or reflowed the cells.
   const bool continued = TakeContinued();
-  if (continued) renderer_.Invalidate();
+  const bool resized = TakeResized();
+  if (continued || resized) renderer_.Invalidate();
   if (continued || !entered_) {
     bytes = EnterSequence();
     entered_ = true;

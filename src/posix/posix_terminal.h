@@ -5,6 +5,8 @@
 // through the key decoder here, made for this terminal (its erase character, the Linux
 // console's Shift+Tab, the keys its description declares), and the console is handed keys.
 
+#include <termios.h>
+
 #include <memory>
 #include <string>
 
@@ -23,12 +25,19 @@ class PosixTerminal final : public Terminal {
     explicit OpenKey() = default;
   };
 
-  // Takes over the controlling terminal: its settings and size are read, raw mode begins (with
-  // TCSANOW, so that type-ahead survives) and the signal handlers are in place. Once per process.
-  // The descriptor stays open to the end of the process, whatever becomes of the object: the
-  // handlers and the exit hook give the terminal back through it. Returns nullptr when the
-  // process has no terminal, with `failure` saying why in a few words.
+  // Opens the controlling terminal and reads what the program needs of it (its settings, its
+  // size, its description), and makes all it will need while it runs; the terminal itself is
+  // left as it is. Once per process. Returns nullptr when the process has no terminal, or one
+  // larger than the program serves (MaxScreenWidth by MaxScreenHeight), with `failure` saying
+  // why in a few words.
   static std::unique_ptr<PosixTerminal> Open(std::string& failure);
+
+  // Takes the terminal over: raw mode begins (with TCSANOW, so that type-ahead survives) and the
+  // signal handlers are in place. Once. From here on the descriptor stays open to the end of
+  // the process, whatever becomes of the object: the handlers and the exit hook give the
+  // terminal back through it. False when that cannot be had, with `failure` saying what
+  // failed; the terminal is then as it was.
+  bool TakeOver(std::string& failure);
 
   PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet glyphs, KeyDecoder decoder,
                 EraseColour erase);
@@ -42,7 +51,8 @@ class PosixTerminal final : public Terminal {
   std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
   // Wakes no later than a held partial sequence must be decided, and never else by itself.
   void WaitForInput(int timeoutMilliseconds) override;
-  // One write per frame; a repaint of everything after the process was continued.
+  // One write per frame; a repaint of everything after the process was continued or the window
+  // changed its size.
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
@@ -58,6 +68,8 @@ class PosixTerminal final : public Terminal {
   [[noreturn]] void HangUp();
 
   int fd_;
+  termios found_{};  // the settings found, given back at every ending
+  bool takenOver_ = false;
   // Bytes at the head of the input that the terminal took in before raw mode, under the
   // settings it was found with, and whether those turned each Enter (CR) into a line feed.
   std::size_t cookedLeft_ = 0;

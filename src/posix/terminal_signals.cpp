@@ -3,37 +3,66 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "console/break_request.h"
 
 namespace brindlex {
 namespace {
 
-// Ended by these, the process gives the terminal back and then dies by the same signal.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-// Raised by a fault in the program itself; handled on their own stack, so that even a stack
-// overflow gives the terminal back.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// The ones that arrive from outside at any moment; a handler holds them off while it runs.
-constexpr int AsyncSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
-// Every signal that gets a handler, and the dispositions they had before, put back when the
-// terminal cannot be taken over after all.
-constexpr auto HandledSignals = [] {
-  std::array<int, std::size(AsyncSignals) + std::size(CrashSignals)> all{};
-  std::copy(std::begin(CrashSignals), std::end(CrashSignals),
-            std::copy(std::begin(AsyncSignals), std::end(AsyncSignals), all.begin()));
-  return all;
-}();
-struct sigaction previousActions[std::size(HandledSignals)];
+// Ended by these from outside, the process gives the terminal back and then dies by the same
+// signal: every signal whose default action ends the process, but SIGINT (the break request),
+// the crash signals below and the real-time signals (known only at run time, see
+// ForEachEndingSignal). Which ones end by default differs between systems: SIGIO, for one, is
+// ignored by default on the BSDs.
+constexpr int EndingSignals[] = {
+    SIGTERM,   SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef __linux__
+    SIGIO,     SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// Raised by the program's own doing (a fault, a breakpoint, a system call that the system
+// refuses); handled on their own stack, so that even a stack overflow gives the terminal back,
+// and handled whatever disposition the process was started with, as the system delivers them
+// whatever it is.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The ones that do not end the process: the break request, the stop and the continue, and a
+// change of the window's size, after which the screen is repainted.
+constexpr int OtherAsyncSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+
+// Calls `visit` with each of EndingSignals and each real-time signal.
+template <typename Visit>
+void ForEachEndingSignal(Visit visit) {
+  for (const int signal : EndingSignals) visit(signal);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+#endif
+}
+
+// The dispositions of every signal that gets a handler, as they were before, by signal number,
+// and the signals in the order they were read: put back when the terminal cannot be taken over
+// after all.
+struct sigaction previousActions[NSIG];
+int handledSignals[NSIG];
+std::size_t handledCount = 0;
 stack_t previousStack{};
+// The signals that arrive from outside at any moment (all but the crash signals): a handler
+// holds them off while it runs, and HoldSignals for good. Made before any handler is installed.
+sigset_t asyncSignals;
 
 // What the handlers need, all set before the first handler is installed.
 int terminalFd = -1;
@@ -48,6 +77,7 @@ int wakeWriteFd = -1;
 // atomics are lock-free on every target, byte-sized ones not on all.
 std::atomic<int> takenOver{0};
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumedInput = 0;
 alignas(16) char crashStack[64 * 1024];
 
@@ -92,17 +122,16 @@ void ResumeProgramMode() {
   Wake();
 }
 
-sigset_t AsyncSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : AsyncSignals) sigaddset(&set, signal);
-  return set;
+void MakeAsyncSignalSet() {
+  sigemptyset(&asyncSignals);
+  for (const int signal : OtherAsyncSignals) sigaddset(&asyncSignals, signal);
+  ForEachEndingSignal([](int signal) { sigaddset(&asyncSignals, signal); });
 }
 
 bool Install(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_mask = AsyncSignalSet();
+  action.sa_mask = asyncSignals;
   action.sa_flags = SA_RESTART | flags;
   return sigaction(signal, &action, nullptr) == 0;
 }
@@ -155,38 +184,57 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-// The disposition `signal` was found with, kept to be put back.
-struct sigaction& PreviousAction(int signal) {
-  std::size_t index = 0;
-  while (HandledSignals[index] != signal) ++index;
-  return previousActions[index];
+// The terminal has redrawn, cut or moved what it showed to fit the new size; the program keeps
+// its own size, and the next frame repaints everything so that the screen is its own again. The
+// wait wakes so that this happens at once.
+void OnResize(int) {
+  const int savedErrno = errno;
+  resized = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+// Reads the disposition that `signal` has now, to be put back.
+bool Remember(int signal) {
+  if (sigaction(signal, nullptr, &previousActions[signal]) != 0) return false;
+  handledSignals[handledCount++] = signal;
+  return true;
 }
 
 void RestoreHandlers() {
-  for (std::size_t index = 0; index < std::size(HandledSignals); ++index) {
-    sigaction(HandledSignals[index], &previousActions[index], nullptr);
+  for (std::size_t index = 0; index < handledCount; ++index) {
+    const int signal = handledSignals[index];
+    sigaction(signal, &previousActions[signal], nullptr);
   }
   sigaltstack(&previousStack, nullptr);
 }
 
-// A signal that the process was started with ignored (nohup, a background job) stays ignored.
+// A signal that the process was started with ignored (nohup, a background job, a caller that
+// ignores SIGPIPE) stays ignored.
 bool InstallUnlessIgnored(int signal, void (*handler)(int)) {
-  if (PreviousAction(signal).sa_handler == SIG_IGN) return true;
+  if (previousActions[signal].sa_handler == SIG_IGN) return true;
   return Install(signal, handler);
 }
 
+bool RememberAll() {
+  handledCount = 0;
+  bool remembered = true;
+  for (const int signal : OtherAsyncSignals) remembered = remembered && Remember(signal);
+  ForEachEndingSignal([&](int signal) { remembered = remembered && Remember(signal); });
+  for (const int signal : CrashSignals) remembered = remembered && Remember(signal);
+  return remembered && sigaltstack(nullptr, &previousStack) == 0;
+}
+
 bool InstallHandlers() {
-  for (std::size_t index = 0; index < std::size(HandledSignals); ++index) {
-    if (sigaction(HandledSignals[index], nullptr, &previousActions[index]) != 0) return false;
-  }
-  if (sigaltstack(nullptr, &previousStack) != 0) return false;
+  MakeAsyncSignalSet();
+  if (!RememberAll()) return false;
 
   bool installed = InstallUnlessIgnored(SIGINT, OnInterrupt);
-  for (const int signal : EndingSignals) {
-    installed = installed && InstallUnlessIgnored(signal, OnEnding);
-  }
+  ForEachEndingSignal(
+      [&](int signal) { installed = installed && InstallUnlessIgnored(signal, OnEnding); });
   installed = installed && InstallUnlessIgnored(SIGTSTP, OnStop);
   installed = installed && Install(SIGCONT, OnContinue);
+  installed = installed && Install(SIGWINCH, OnResize);
 
   // Without a stack of their own the crash handlers still serve every crash but an overflow.
   stack_t stack{};
@@ -225,29 +273,50 @@ bool OpenWakePipe() {
   return true;
 }
 
+// `what` failed just now, for the caller: its words and the system's reason (errno).
+bool Failed(std::string* failure, const char* what) {
+  if (failure != nullptr) *failure = std::string(what) + ": " + std::strerror(errno);
+  return false;
+}
+
 }  // namespace
 
-bool TakeOverTerminal(int fd, const termios& found, const termios& program,
-                      std::string_view leave) {
-  if (leave.size() > sizeof leaveBytes || !OpenWakePipe()) return false;
+bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave,
+                      std::string* failure) {
+  if (leave.size() > sizeof leaveBytes) {
+    errno = E2BIG;
+    return Failed(failure, "cannot keep the bytes that end the program's screen");
+  }
+  if (!OpenWakePipe()) return Failed(failure, "cannot make the wake-up pipe");
   terminalFd = fd;
   foundModes = found;
   programModes = program;
   leaveLength = leave.size();
   std::memcpy(leaveBytes, leave.data(), leaveLength);
   if (!InstallHandlers()) {
+    const int reason = errno;
     CloseWakePipe();
-    return false;
+    errno = reason;
+    return Failed(failure, "cannot install the signal handlers");
   }
   // TCSANOW: keys typed before the start stay in the terminal's queue for the program.
   EnterProgramMode();
   // Whatever way the process leaves, the terminal goes back; GiveBackTerminal does it once. The
   // hook comes last, as it cannot be taken back.
-  if (takenOver.load() == 0 || std::atexit(GiveBackTerminal) != 0) {
+  const char* what = nullptr;
+  if (takenOver.load() == 0) {
+    what = "cannot set the settings of the terminal";
+  } else if (std::atexit(GiveBackTerminal) != 0) {
+    errno = ENOMEM;
+    what = "cannot register the exit hook";
+  }
+  if (what != nullptr) {
+    const int reason = errno;
     GiveBackTerminal();
     RestoreHandlers();
     CloseWakePipe();
-    return false;
+    errno = reason;
+    return Failed(failure, what);
   }
   return true;
 }
@@ -274,6 +343,12 @@ bool TakeContinued() {
   return true;
 }
 
+bool TakeResized() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
+
 bool TakeResumedInput() {
   if (!resumedInput) return false;
   resumedInput = 0;
@@ -281,8 +356,7 @@ bool TakeResumedInput() {
 }
 
 void HoldSignals() {
-  const sigset_t set = AsyncSignalSet();
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &asyncSignals, nullptr);
 }
 
 void EndBySignal(int signal) {

@@ -1,21 +1,25 @@
 #pragma once
 // The terminal's side of the process's signals. Whatever ends or stops the process gives the
-// terminal back first; a continue takes it over again and asks for a repaint; SIGINT is the
-// break request. Everything the handlers touch is prepared before the terminal is taken over,
-// and the handlers make async-signal-safe calls only.
+// terminal back first (every signal whose default action ends the process, unless the process
+// was started with it ignored); a continue takes it over again and asks for a repaint, and so
+// does a change of the window's size; SIGINT is the break request. Everything the handlers touch is
+// prepared before the terminal is taken over, and the handlers make async-signal-safe calls only.
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 namespace brindlex {
 
 // Installs the handlers and puts `program` in force on the terminal `fd`, remembering `found`
 // (the settings to give back) and `leave` (the bytes sent before they are given back). Once per
-// process. False when any part of it cannot be had (the settings, a handler, the wake pipe, the
-// exit hook); then nothing of it stays behind: the terminal, the signal dispositions and the
-// alternate signal stack are as they were, and no descriptor is left open.
-bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave);
+// process. False when any part of it cannot be had (the wake pipe, a handler, the settings, the
+// exit hook), with `failure` (when given) saying which and why, as in "cannot make the wake-up
+// pipe: Too many open files"; then nothing of it stays behind: the terminal, the signal
+// dispositions and the alternate signal stack are as they were, and no descriptor is left open.
+bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave,
+                      std::string* failure = nullptr);
 
 // Async-signal-safe: sends the leave bytes and puts the found settings back. Does nothing when
 // the terminal is not taken over (or was given back already).
@@ -29,6 +33,10 @@ void DrainWakes();
 // True once after each continue of the process: the shell may have drawn over the screen, so the
 // next frame must repaint everything.
 bool TakeContinued();
+
+// True once after each change of the window's size: the terminal may have moved or cut what it
+// showed, so the next frame must repaint everything (in the size the program has kept).
+bool TakeResized();
 
 // True once after each continue, for the reading side: keys typed after `fg` but before the
 // program had its settings back went through the shell's settings, as keys typed before the

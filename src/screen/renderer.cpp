@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "text/cp437.h"
 #include "text/utf8.h"
@@ -93,7 +94,18 @@ void Renderer::SetColour(Pen& pen, std::string& out) {
 }
 
 Renderer::Renderer(int width, int height, GlyphSet glyphs, EraseColour erase)
-    : width_(width), height_(height), glyphs_(glyphs), erase_(erase) {}
+    : width_(width), height_(height), glyphs_(glyphs), erase_(erase) {
+  ReserveCells();
+}
+
+// Room for every cell in what is shown and in the two ways a frame may take, made here so that
+// no frame needs memory in proportion to the screen.
+void Renderer::ReserveCells() {
+  const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  shown_.cells.assign(count, Look{UnknownGlyph});
+  asIs_.cells.reserve(count);
+  if (erase_ == EraseColour::Current) erased_.cells.reserve(count);
+}
 
 void Renderer::Invalidate() {
   known_ = false;
@@ -113,6 +125,7 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
   if (screen.width != width_ || screen.height != height_) {
     width_ = screen.width;
     height_ = screen.height;
+    ReserveCells();
     known_ = false;
   }
   // A model that scrolled more than a whole screen (or was replaced) shares nothing with what
@@ -132,9 +145,9 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
 
   // The differences as they stand, or the screen erased and every non-blank cell drawn:
   // whichever is shorter (the second wins after the screen is blanked and a few new rows).
-  Shown asIs = shown_;
+  asIs_ = shown_;
   std::string differences;
-  DrawDifferences(screen, asIs, differences);
+  DrawDifferences(screen, asIs_, differences);
   // The repaint costs the erase and at least a byte for every cell that is not blank. When the
   // differences cost no more it cannot win and is not worked out: that would be a second pass
   // over the whole screen at every key.
@@ -147,24 +160,24 @@ std::string Renderer::Frame(const ConsoleScreen& screen) {
     }
     return true;
   };
-  Shown erased;
   std::string repaint;
   if (erase_ == EraseColour::Current && repaintMayWin()) {
-    erased = shown_;
-    SetColour(erased.pen, repaint);
+    erased_ = shown_;
+    SetColour(erased_.pen, repaint);
     repaint += EraseScreen;
     // Some terminals home the cursor on an erase of the screen: its position is not known.
-    erased.pen.cursorRow = 0;
-    erased.pen.cursorColumn = 0;
-    std::fill(erased.cells.begin(), erased.cells.end(), blank);
-    DrawDifferences(screen, erased, repaint);
+    erased_.pen.cursorRow = 0;
+    erased_.pen.cursorColumn = 0;
+    std::fill(erased_.cells.begin(), erased_.cells.end(), blank);
+    DrawDifferences(screen, erased_, repaint);
   }
+  // The way taken becomes what is shown; the other keeps its room for the next frame.
   if (!repaint.empty() && repaint.size() < differences.size()) {
     out += repaint;
-    shown_ = std::move(erased);
+    std::swap(shown_, erased_);
   } else {
     out += differences;
-    shown_ = std::move(asIs);
+    std::swap(shown_, asIs_);
   }
 
   PlaceCursor(screen, out);

@@ -23,6 +23,8 @@ enum class EraseColour : std::uint8_t { Current, Default };
 
 class Renderer {
  public:
+  // The memory for every cell it keeps is taken here, so that a frame never needs memory in
+  // proportion to the screen (the frame's own bytes aside).
   Renderer(int width, int height, GlyphSet glyphs, EraseColour erase = EraseColour::Current);
 
   // The bytes that take the terminal from what it showed after the last call to `screen`
@@ -59,6 +61,7 @@ class Renderer {
 
   static void MoveCursor(Pen& pen, int row, int column, std::string& out);
   static void SetColour(Pen& pen, std::string& out);
+  void ReserveCells();
   Look LookOf(const Cell& cell) const;
   std::string FullRepaint(const ConsoleScreen& screen);
   void SendScroll(std::uint64_t count, std::string& out);
@@ -77,6 +80,10 @@ class Renderer {
   EraseColour erase_;
   bool known_ = false;  // false at the start and after Invalidate: the next frame repaints
   Shown shown_;
+  // The two ways a frame may take (the differences as they stand, or an erase and a repaint),
+  // worked out on copies of shown_ that keep their room from frame to frame.
+  Shown asIs_;
+  Shown erased_;
   std::uint64_t scrollCount_ = 0;  // the model's scroll count that shown_ reflects
   enum class Visibility : std::uint8_t {
     Unknown,

@@ -14,6 +14,13 @@ void TakePendingScroll(ConsoleScreen& screen) {
 
 }  // namespace
 
+std::string ScreenSizeRefusal(int width, int height) {
+  if (width <= MaxScreenWidth && height <= MaxScreenHeight) return {};
+  return "the window is " + std::to_string(width) + " by " + std::to_string(height) +
+         " cells, more than " + std::to_string(MaxScreenWidth) + " by " +
+         std::to_string(MaxScreenHeight);
+}
+
 ConsoleScreen MakeScreen(int width, int height) {
   // A screen has at least one cell: every rule below relies on row H and column W existing.
   ConsoleScreen screen;

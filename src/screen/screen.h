@@ -6,6 +6,7 @@
 // the session's one screen (console/output.h) with these same operations.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "text/text.h"
@@ -35,6 +36,18 @@ struct ConsoleScreen {
   const Cell& At(int row, int column) const { return cells[(row - 1) * width + (column - 1)]; }
   friend bool operator==(const ConsoleScreen&, const ConsoleScreen&) = default;
 };
+
+// The largest screen served, each way. The size comes from outside (any program can set a
+// pseudo-terminal's), so it is bounded: the largest display made today, 7680 by 4320 pixels
+// (8K), in a 4 by 6 pixel font, about the smallest whose glyphs can be read, holds 1920 columns
+// by 720 rows, or 1080 by 1280 stood on its side; 2048 each way lies above both. A screen of
+// that size takes a few tens of megabytes, the model and the renderer's copy together.
+inline constexpr int MaxScreenWidth = 2048;
+inline constexpr int MaxScreenHeight = 2048;
+
+// Empty when a terminal of `width` by `height` cells can be served; else why not, in a few
+// words ("the window is 4000 by 50 cells, more than 2048 by 2048").
+std::string ScreenSizeRefusal(int width, int height);
 
 // A blank screen of the given size, cursor at row 1, column 1, hidden.
 ConsoleScreen MakeScreen(int width, int height);

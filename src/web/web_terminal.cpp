@@ -23,6 +23,10 @@ std::unique_ptr<WebTerminal> WebTerminal::Open(std::string& failure) {
   return std::unique_ptr<WebTerminal>(new WebTerminal());
 }
 
+bool WebTerminal::TakeOver(std::string&) {
+  return true;
+}
+
 int WebTerminal::Width() const {
   return PageWidth;
 }

@@ -16,6 +16,9 @@ class WebTerminal final : public Terminal {
   // The page's grid, the size a console has; the window's size is not read. Once per page.
   static std::unique_ptr<WebTerminal> Open(std::string& failure);
 
+  // The page's grid is the program's from the start: there is nothing to set or to give back.
+  bool TakeOver(std::string& failure);
+
   int Width() const override;
   int Height() const override;
   std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;

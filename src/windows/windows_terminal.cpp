@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <string>
+#include <utility>
 
 #include "console/break_request.h"
+#include "screen/screen.h"
 #include "windows/console_handles.h"
 #include "windows/console_input.h"
 #include "windows/console_output.h"
@@ -81,6 +84,14 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
     CloseHandles(handles);
     return nullptr;
   }
+  const SMALL_RECT& window = buffer.srWindow;
+  if (std::string refused =
+          ScreenSizeRefusal(window.Right - window.Left + 1, window.Bottom - window.Top + 1);
+      !refused.empty()) {
+    failure = std::move(refused);
+    CloseHandles(handles);
+    return nullptr;
+  }
   const HANDLE breakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (breakEvent == nullptr) {
     failure = Describe("cannot make an event");
@@ -89,20 +100,27 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   }
   // The window's size, not the buffer's, read once: a later resize is not followed.
   const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
-  auto console = std::make_unique<Console>(Console{
-      handles, found, ConsoleOutput(handles.output, buffer.srWindow, cursorSize), breakEvent, {}});
-  active = console.get();
-  if (!EnterProgramState(handles, found)) {
+  auto console = std::make_unique<Console>(
+      Console{handles, found, ConsoleOutput(handles.output, window, cursorSize), breakEvent, {}});
+  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
+}
+
+bool WindowsTerminal::TakeOver(std::string& failure) {
+  if (active != nullptr) {
+    failure = "the console is taken over already";
+    return false;
+  }
+  Console& console = *console_;
+  active = &console;
+  if (!EnterProgramState(console.handles, console.found)) {
     failure = Describe("cannot set the console's modes");
-    RestoreConsoleState(handles, found);
+    RestoreConsoleState(console.handles, console.found);
     active = nullptr;
-    CloseHandle(breakEvent);
-    CloseHandles(handles);
-    return nullptr;
+    return false;
   }
   SetConsoleCtrlHandler(OnControl, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
-  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
+  return true;
 }
 
 bool WindowsTerminal::OnControlEvent(unsigned long type) {

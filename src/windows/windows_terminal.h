@@ -17,11 +17,16 @@ namespace brindlex {
 
 class WindowsTerminal final : public Terminal {
  public:
-  // Takes over the console: its state and its window's size are read, the program's modes set
-  // and the control handler installed. Once per process; the terminal lives until the process
-  // ends. Returns nullptr when the process has no console, with `failure` saying why in a few
-  // words.
+  // Opens the process's console and reads its state and its window's size, making all the
+  // program will need while it runs; the console itself is left as it is. Returns nullptr when
+  // the process has no console, or one larger than the program serves (MaxScreenWidth by
+  // MaxScreenHeight), with `failure` saying why in a few words.
   static std::unique_ptr<WindowsTerminal> Open(std::string& failure);
+
+  // Takes the console over: the program's modes set and the control handler installed. Once
+  // per process; the terminal then lives until the process ends. False when the modes cannot
+  // be set, with `failure` saying so; the console is then as it was.
+  bool TakeOver(std::string& failure);
 
   ~WindowsTerminal() override;
   WindowsTerminal(const WindowsTerminal&) = delete;

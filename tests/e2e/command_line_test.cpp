@@ -100,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"1E39", "0"}, 1, "", "brindlex-calc: error 6 (overflow) in the width\n"},
         ArgumentCase{{"100", "-1E39"}, 1, "", "brindlex-calc: error 6 (overflow) in the height\n"},
         ArgumentCase{{"1E-4933", "1"}, 1, "", "brindlex-calc: error 6 (overflow) in the width\n"},
+        // From 1E4932 on a number reads as 2^127, a Single: no fault; just below, it overflows.
+        ArgumentCase{{"1E4931", "1"}, 1, "", "brindlex-calc: error 6 (overflow) in the width\n"},
+        ArgumentCase{{"1E4932", "1"}, 0, "145 0\n", ""},
+        ArgumentCase{{"1e9999", "1"}, 0, "145 0\n", ""},
+        ArgumentCase{{"-1E99999", "1"}, 0, "145 -1\n", ""},
+        ArgumentCase{{"1", "1E9999"},
+                     1,
+                     "",
+                     "brindlex-calc: error 6 (overflow) in the target height, 145 / quarter "
+                     "aspect\n"},
         ArgumentCase{{"1E38", "0.1"},
                      1,
                      "",
@@ -243,6 +253,7 @@ const std::vector<std::pair<std::string, std::string>> EntryTable = {
     {"1", "1E6"},    {"3", "1E30"},    {".001", "1"},      {"&B101", "&HFF%"}, {"100", "0"},
     {"0", "100"},    {"0", "0"},       {"abc", ""},        {"1E39", "480"},    {"1E39", "0"},
     {"1E38", "0.1"}, {"1", "1E37"},    {"1E-4933", "1"},   {"1E-40", "1"},     {"1E30", "1E-30"},
+    {"1E4931", "1"}, {"1E4932", "1"},  {"1E9999", "1"},    {"1", "1E9999"},
 };
 
 // One entry pair, the dialogue's outcome against the command line's. A batch has one status for

@@ -1,6 +1,6 @@
-// How the calculator ends from outside its dialogue, in a real terminal: by the ending signals,
-// by the crash signals, by SIGINT as the break request, stopped and continued, resized, and with
-// its terminal gone. Every ending gives the terminal back exactly as it was found, and the
+// How the calculator ends from outside its dialogue, in a real terminal: by every signal that
+// ends a process, by SIGINT as the break request, stopped and continued, resized, and with its
+// terminal gone. Every ending gives the terminal back exactly as it was found, and the
 // process is gone afterwards.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/pane/dialogue_screens.h"
@@ -22,6 +23,7 @@
 #include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
+#include "support/system/signal_defaults.h"
 
 namespace brindlex::testing {
 namespace {
@@ -58,7 +60,7 @@ ExpectedScreen Reach(TmuxSession& session, Where where) {
 // One signal sent from outside while the program waits at `where`, the keys typed after it, and
 // the status the shell must then see.
 struct SignalEnding {
-  const char* name;
+  std::string name;
   int signal;
   Where where;
   int status;
@@ -69,30 +71,23 @@ void PrintTo(const SignalEnding& ending, std::ostream* out) {
   *out << ending.name << NameOf(ending.where);
 }
 
-// The ending signals and the crash signals die by their signal (status 128 + n), in the entry
-// and at the question alike. SIGINT is the break request: in the entry the program ends at once,
-// with status 0; at the question it is acted on at the next key, which it swallows ("y" ends
-// the program instead of starting again).
-const SignalEnding SignalEndings[] = {
-    {"Term", SIGTERM, Where::Entry, 128 + SIGTERM},
-    {"Term", SIGTERM, Where::Question, 128 + SIGTERM},
-    {"Hangup", SIGHUP, Where::Entry, 128 + SIGHUP},
-    {"Hangup", SIGHUP, Where::Question, 128 + SIGHUP},
-    {"Quit", SIGQUIT, Where::Entry, 128 + SIGQUIT},
-    {"Quit", SIGQUIT, Where::Question, 128 + SIGQUIT},
-    {"Segv", SIGSEGV, Where::Entry, 128 + SIGSEGV},
-    {"Segv", SIGSEGV, Where::Question, 128 + SIGSEGV},
-    {"Bus", SIGBUS, Where::Entry, 128 + SIGBUS},
-    {"Bus", SIGBUS, Where::Question, 128 + SIGBUS},
-    {"Fpe", SIGFPE, Where::Entry, 128 + SIGFPE},
-    {"Fpe", SIGFPE, Where::Question, 128 + SIGFPE},
-    {"Ill", SIGILL, Where::Entry, 128 + SIGILL},
-    {"Ill", SIGILL, Where::Question, 128 + SIGILL},
-    {"Abort", SIGABRT, Where::Entry, 128 + SIGABRT},
-    {"Abort", SIGABRT, Where::Question, 128 + SIGABRT},
-    {"Int", SIGINT, Where::Entry, 0},
-    {"Int", SIGINT, Where::Question, 0, "y"},
-};
+// Every signal whose default action ends a process (the system's own answer, not a list of
+// ours), the crash signals among them, dies by its signal (status 128 + n), in the entry and at
+// the question alike. SIGINT is the break request: in the entry the program ends at once, with
+// status 0; at the question it is acted on at the next key, which it swallows ("y" ends the
+// program instead of starting again).
+std::vector<SignalEnding> SignalEndings() {
+  std::vector<SignalEnding> endings;
+  for (const int signal : SignalsEndingByDefault()) {
+    if (signal == SIGINT) continue;
+    for (const Where where : {Where::Entry, Where::Question}) {
+      endings.push_back({SignalName(signal), signal, where, 128 + signal});
+    }
+  }
+  endings.push_back({"INT", SIGINT, Where::Entry, 0});
+  endings.push_back({"INT", SIGINT, Where::Question, 0, "y"});
+  return endings;
+}
 
 class SignalEndingTest : public ::testing::TestWithParam<SignalEnding> {};
 
@@ -112,10 +107,27 @@ TEST_P(SignalEndingTest, GivesTheTerminalBackAndEndsWithItsStatus) {
   EXPECT_EQ(Mismatch(session, Ended(shown)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalEndings),
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalEndings()),
                          [](const ::testing::TestParamInfo<SignalEnding>& info) {
                            return info.param.name + NameOf(info.param.where);
                          });
+
+// Signals that the program was started with ignored (here by the shell's trap, as nohup does
+// for SIGHUP, and as some callers do for SIGPIPE) stay ignored, in the entry and at the
+// question: the program goes on as if none had come.
+TEST(IgnoredSignalTest, StaysIgnoredInTheEntryAndAtTheQuestion) {
+  const int ignored[] = {SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGTERM};
+  TmuxSession session({"sh", "-c", "trap '' HUP PIPE ALRM USR1 TERM; exec \"$0\"", Calculator});
+  Reach(session, Where::Entry);
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+  for (const int signal : ignored) ASSERT_EQ(kill(pid, signal), 0);
+  session.SendText("0\r480\r");
+  ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  for (const int signal : ignored) ASSERT_EQ(kill(pid, signal), 0);
+  session.SendText("n");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
 
 // Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell) and continued, `stops`
 // times. With `typedWhileStopped`, keys typed after `fg`, before the program runs again.
@@ -185,28 +197,55 @@ INSTANTIATE_TEST_SUITE_P(JobControl, StopAndContinueTest, ::testing::ValuesIn(St
                            return std::string(info.param.name);
                          });
 
-// The size is read once: a window grown and shrunk during the entry changes nothing the program
-// does, and breaks nothing. Grown, the pane keeps every cell; shrunk and grown back, the rows
-// drawn afterwards stand where they belong.
-TEST(WindowSizeTest, ResizingDuringTheEntryChangesNothing) {
+struct ResizeCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+void PrintTo(const ResizeCase& resize, std::ostream* out) {
+  *out << resize.name;
+}
+
+class WindowResizeTest : public ::testing::TestWithParam<std::tuple<ResizeCase, Where>> {};
+
+// The size is read once and kept; a change of the window's size, in the entry or at the
+// question, makes the program repaint everything at once. Shrunk (the terminal cuts and moves
+// what it showed), a key typed meanwhile, and grown back to its first size, the window shows
+// exactly what an undisturbed run shows, every row, every cell's colour and the cursor; and
+// the rest of the cycle goes on as in an undisturbed run.
+TEST_P(WindowResizeTest, TheScreenIsWholeAgainOnceTheWindowIsBack) {
+  const auto& [resize, where] = GetParam();
   TmuxSession session({Calculator});
-  Reach(session, Where::Entry);
+  Reach(session, where);
   ASSERT_FALSE(HasFailure());
 
-  session.Resize(100, 30);
-  session.SendText("0");
-  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("640")), "");
-
-  session.Resize(40, 10);
-  session.SendText("\r4");
-  ASSERT_TRUE(session.WaitForText(HeightRow)) << session.Screen();
+  session.Resize(resize.width, resize.height);
+  // In the entry the key is the width's last digit; at the question one that answers nothing.
+  session.SendText(where == Where::Entry ? "0" : "x");
   session.Resize(80, 25);
-  session.SendText("80\r");
-  ASSERT_TRUE(session.WaitForText(QuestionRow)) << session.Screen();
-  EXPECT_EQ(session.Rows()[8], ResultRow) << session.Screen();
+  ASSERT_EQ(AwaitShown(session, where == Where::Entry ? AtWidthPrompt("640") : ResultOf640By480()),
+            "");
+
+  if (where == Where::Entry) {
+    session.SendText("\r480\r");
+    ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  }
   session.SendText("n");
-  EXPECT_EQ(EndMismatch(session, 0), "");
+  ASSERT_EQ(EndMismatch(session, 0), "");
+  EXPECT_EQ(Mismatch(session, Ended(ResultOf640By480())), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeTest,
+                         ::testing::Combine(::testing::Values(ResizeCase{"Smaller", 40, 10},
+                                                              ResizeCase{"Narrower", 20, 25},
+                                                              ResizeCase{"Shorter", 80, 3},
+                                                              ResizeCase{"Larger", 120, 40}),
+                                            ::testing::Values(Where::Entry, Where::Question)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  NameOf(std::get<1>(info.param));
+                         });
 
 // The terminal goes away while the program waits at `where`; with `hangUpIgnored`, SIGHUP is
 // ignored (as under nohup), so that only the terminal itself can tell.

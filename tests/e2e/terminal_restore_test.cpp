@@ -62,6 +62,30 @@ TEST(TerminalRestoreTest, WithoutTerminalOneLineOnStandardErrorAndStatusOne) {
   EXPECT_NE(result.errors.find("terminal"), std::string::npos) << result.errors;
 }
 
+class DescriptorLimitTest : public ::testing::TestWithParam<int> {};
+
+// With almost no descriptors allowed (ulimit -n 4 or 5: the terminal takes the fourth), the
+// wake-up pipe cannot be made: the program says so in one line, on a terminal left as it was,
+// and fails.
+TEST_P(DescriptorLimitTest, SaysThatThePipeFailedAndLeavesTheTerminal) {
+#ifdef BRINDLEX_SANITIZED
+  // The sanitizers' runtime tests whether memory can be read by writing it to a pipe of its
+  // own; without descriptors it takes an object's type information for unreadable and stops the
+  // program before its own pipe is tried.
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
+  const std::string limit = std::to_string(GetParam());
+  PaneOptions options;
+  options.width = 120;  // the line whole on one row
+  TmuxSession session({"sh", "-c", "ulimit -n " + limit + "; exec \"$0\"", Calculator}, options);
+  ASSERT_EQ(EndMismatch(session, 1), "");
+  EXPECT_EQ(session.Rows()[0],
+            "brindlex-calc: needs a terminal (cannot make the wake-up pipe: Too many open files)");
+  EXPECT_EQ(session.Rows()[1], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(4, 5));
+
 // Keys typed before the program takes the terminal over are its first keys: entering raw mode
 // must not flush them.
 TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
@@ -70,7 +94,8 @@ TEST(TerminalRestoreTest, KeysTypedBeforeTheStartAreKept) {
   EXPECT_TRUE(session.WaitForText(ResultRow)) << session.Screen();
 }
 
-// A resize (read once, never followed) and a continue without a stop change nothing.
+// A SIGWINCH without a change of size (the size is read once and kept; the screen is only
+// repainted) and a continue without a stop change nothing that is shown.
 TEST(HarmlessSignalTest, ProgramGoesOnAsBefore) {
   TmuxSession session({RenderDriver, "{folder}", "14", "2"});
   const ExpectedScreen first = ReadDriverScreen(session, 1);

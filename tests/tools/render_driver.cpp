@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
   std::string failure;
   const auto terminal = brindlex::PosixTerminal::Open(failure);
-  if (terminal == nullptr) {
+  if (terminal == nullptr || !terminal->TakeOver(failure)) {
     std::fprintf(stderr, "render_driver: needs a terminal (%s)\n", failure.c_str());
     return 1;
   }

@@ -12,24 +12,39 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "posix/raw_mode.h"
 #include "support/system/pseudo_terminal.h"
+#include "support/system/signal_defaults.h"
 
 namespace brindlex {
 namespace {
 
 using testing::PseudoTerminal;
 
-constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
-                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Every signal that a take-over may give a handler: all but the two that cannot be caught and
+// the ones the C library keeps for itself (between the classic signals and SIGRTMIN).
+std::vector<int> CatchableSignals() {
+  std::vector<int> signals;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal == SIGKILL || signal == SIGSTOP) continue;
+#ifdef SIGRTMIN
+    if (signal > SIGSYS && signal < SIGRTMIN) continue;
+#endif
+    signals.push_back(signal);
+  }
+  return signals;
+}
+
 const std::string Leave = "<leave>";
 
 // What the process has that a take-over changes: dispositions, alternate stack, descriptors.
@@ -42,7 +57,7 @@ struct ProcessState {
 
 ProcessState StateNow() {
   ProcessState state;
-  for (const int signal : HandledSignals) {
+  for (const int signal : CatchableSignals()) {
     struct sigaction action {};
     sigaction(signal, nullptr, &action);
     state.handlers.push_back(action.sa_handler);
@@ -104,20 +119,52 @@ int InChild(const std::function<int()>& body) {
   return status;
 }
 
-TEST(TakeOverTerminalTest, FailingHalfWayLeavesNothingBehind) {
-  // Not a terminal: the settings cannot be set, after the pipe is open and the handlers are in.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  const termios found{};
-  const ProcessState before = StateNow();
-  EXPECT_FALSE(TakeOverTerminal(ends[0], found, RawModeOf(found), Leave));
-  const ProcessState after = StateNow();
-  EXPECT_EQ(after.handlers, before.handlers);
-  EXPECT_EQ(after.stack, before.stack);
-  EXPECT_EQ(after.stackFlags, before.stackFlags);
-  EXPECT_EQ(after.descriptors, before.descriptors);
-  close(ends[0]);
-  close(ends[1]);
+// A take-over that fails says what failed and leaves nothing of itself behind: the signal
+// dispositions, the alternate stack and the open descriptors are as before.
+TEST(TakeOverTerminalTest, FailingHalfWaySaysWhatFailedAndLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    bool descriptorsLeft;  // false: the limit on open descriptors is reached
+    const char* failure;
+  };
+  const Case cases[] = {
+      // Not a terminal: the settings cannot be set, after the pipe is open and the handlers in.
+      {"not a terminal", true, "cannot set the settings of the terminal: "},
+      // No descriptor for the wake-up pipe (ulimit -n): the first thing to fail.
+      {"no descriptors", false, "cannot make the wake-up pipe: Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const termios found{};
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const ProcessState before = StateNow();
+    if (!c.descriptorsLeft) {
+      // Descriptors are taken lowest first: below the first free one, none is left.
+      int firstFree = 0;
+      while (std::find(before.descriptors.begin(), before.descriptors.end(), firstFree) !=
+             before.descriptors.end()) {
+        ++firstFree;
+      }
+      rlimit reached = limit;
+      reached.rlim_cur = static_cast<rlim_t>(firstFree);
+      ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &reached), 0);
+    }
+    std::string failure;
+    const bool taken = TakeOverTerminal(ends[0], found, RawModeOf(found), Leave, &failure);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+    const ProcessState after = StateNow();
+    EXPECT_EQ(after.handlers, before.handlers);
+    EXPECT_EQ(after.stack, before.stack);
+    EXPECT_EQ(after.stackFlags, before.stackFlags);
+    EXPECT_EQ(after.descriptors, before.descriptors);
+    close(ends[0]);
+    close(ends[1]);
+  }
 }
 
 TEST(TakeOverTerminalTest, GivesTheTerminalBackOnceWithTheLeaveBytesFirst) {
@@ -156,6 +203,64 @@ TEST(TakeOverTerminalTest, EndingSignalGivesTheTerminalBackOnceAndKills) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(pty.Sent(), Leave);
     EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
+}
+
+// Every signal but the stops and the break request (SIGINT) does to a program that has taken
+// the terminal over what its default action does to any process: it ends the process by that
+// signal, or the process goes on. Either way the terminal is given back once: by the handler,
+// or by the exit hook at the end.
+TEST(TakeOverTerminalTest, EverySignalEndsTheProgramAsByDefaultAndTheTerminalComesBack) {
+  for (const int signal : CatchableSignals()) {
+    if (signal == SIGINT || signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) continue;
+    SCOPED_TRACE(testing::SignalName(signal));
+    const testing::DefaultAction expected = testing::DefaultActionOf(signal);
+    ASSERT_NE(expected, testing::DefaultAction::Stops);
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const int status = InChild([&] {
+      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+      raise(signal);
+      return 0;
+    });
+    if (expected == testing::DefaultAction::Ends) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(pty.Sent(), Leave);
+    EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
+}
+
+// A signal that the process was started with ignored (nohup, a caller that ignores SIGPIPE)
+// stays ignored: the program goes on, and the disposition is still the one it found. The crash
+// signals are the exception: the system delivers those whatever the disposition.
+TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
+  constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+  for (const int signal : testing::SignalsEndingByDefault()) {
+    if (std::find(std::begin(CrashSignals), std::end(CrashSignals), signal) !=
+        std::end(CrashSignals)) {
+      continue;
+    }
+    SCOPED_TRACE(testing::SignalName(signal));
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const int status = InChild([&] {
+      std::signal(signal, SIG_IGN);
+      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+      raise(signal);
+      struct sigaction action {};
+      sigaction(signal, nullptr, &action);
+      return action.sa_handler == SIG_IGN ? 0 : 2;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pty.Sent(), Leave) << "given back once, by the exit hook";
   }
 }
 

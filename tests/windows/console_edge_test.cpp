@@ -200,6 +200,11 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   std::string failure;
   const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
   ASSERT_NE(terminal, nullptr) << failure;
+  ConsoleState opened;
+  ASSERT_TRUE(ReadConsoleState(console_, opened));
+  EXPECT_EQ(opened.inputMode, before.inputMode) << "opening changes nothing yet";
+  EXPECT_EQ(opened.attribute, before.attribute);
+  ASSERT_TRUE(terminal->TakeOver(failure)) << failure;
 
   ConsoleState running;
   ASSERT_TRUE(ReadConsoleState(console_, running));
@@ -244,7 +249,7 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
       {
         std::string failure;
         const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
-        if (terminal == nullptr) std::exit(1);
+        if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
         WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
         std::exit(2);
       },
@@ -262,7 +267,7 @@ TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
       {
         std::string failure;
         const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
-        if (terminal == nullptr) std::exit(1);
+        if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
         const auto crash = [](void*) -> DWORD {
           *static_cast<volatile int*>(nullptr) = 1;
           return 0;

@@ -1,0 +1,61 @@
+#include "support/system/signal_defaults.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace brindlex::testing {
+
+DefaultAction DefaultActionOf(int signal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    prctl(PR_SET_DUMPABLE, 0);
+    std::signal(signal, SIG_DFL);
+    sigset_t all;
+    sigemptyset(&all);
+    sigprocmask(SIG_SETMASK, &all, nullptr);
+    raise(signal);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return DefaultAction::Stops;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return DefaultAction::Ends;
+  return DefaultAction::GoesOn;
+}
+
+const std::vector<int>& SignalsEndingByDefault() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> ending;
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (signal != SIGKILL && DefaultActionOf(signal) == DefaultAction::Ends) {
+        ending.push_back(signal);
+      }
+    }
+    return ending;
+  }();
+  return signals;
+}
+
+std::string SignalName(int signal) {
+#ifdef SIGRTMIN
+  if (signal == SIGRTMIN) return "RTMIN";
+  if (signal > SIGRTMIN && signal <= SIGRTMAX) return "RTMIN_" + std::to_string(signal - SIGRTMIN);
+#endif
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+  if (const char* name = sigabbrev_np(signal)) return name;
+#endif
+  return "SIGNAL_" + std::to_string(signal);
+}
+
+}  // namespace brindlex::testing
