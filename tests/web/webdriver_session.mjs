@@ -47,6 +47,8 @@ export class WebDriverSession {
   }
 
   async open(pagePath) {
+    // Room for the whole grid and the lines below it in the screenshot.
+    await this.send('/window/rect', 'POST', { width: 1000, height: 720 });
     await this.send('/url', 'POST', { url: pathToFileURL(pagePath).href });
     await this.run(catchErrors);
     return this;
@@ -64,10 +66,10 @@ export class WebDriverSession {
   awaitScreen(expected, seconds) { return awaitScreen(this, expected, seconds); }
   async ended() { return (await this.grid()).ended; }
 
+  // The window's screenshot: WebKitGTK's screenshot of the grid element leaves most of its rows
+  // out (the window's shows them all).
   async screenshotGrid(path) {
-    const element = await this.send('/element', 'POST', { using: 'css selector', value: '#screen' });
-    const id = Object.values(element)[0];
-    const png = await this.send(`/element/${id}/screenshot`, 'GET');
+    const png = await this.send('/screenshot', 'GET');
     writeFileSync(path, Buffer.from(png, 'base64'));
   }
 
