@@ -14,6 +14,7 @@ import { launchBrowser } from '../../tests/web/browsers.mjs';
 const [pagePath, ...browserNames] = process.argv.slice(2);
 const pageUrl = pathToFileURL(pagePath).href;
 const scratch = mkdtempSync(join(tmpdir(), 'brindlex-page-bench-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
 const emptyPath = join(scratch, 'empty.html');
 writeFileSync(emptyPath, '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>\n');
 const emptyUrl = pathToFileURL(emptyPath).href;
@@ -153,4 +154,3 @@ for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefo
     await close();
   }
 }
-rmSync(scratch, { recursive: true, force: true });
