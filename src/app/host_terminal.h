@@ -1,9 +1,12 @@
 #pragma once
-// The one place that picks the system edge: the console of Windows, the terminal elsewhere.
-// Both open the same way and serve the same narrow interface (console/terminal.h), and both
-// tell what the standard streams are connected to (IsTerminalStream).
+// The one place that picks the system edge: the page in a browser, the console of Windows, the
+// terminal elsewhere. They open the same way and serve the same narrow interface
+// (console/terminal.h); the console and the terminal also tell what the standard streams are
+// connected to (IsTerminalStream), for the command line, which a page does not have.
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+#include "web/web_terminal.h"
+#elif defined(_WIN32)
 #include "windows/standard_stream.h"
 #include "windows/windows_terminal.h"
 #else
@@ -13,7 +16,9 @@
 
 namespace brindlex {
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+using HostTerminal = WebTerminal;
+#elif defined(_WIN32)
 using HostTerminal = WindowsTerminal;
 #else
 using HostTerminal = PosixTerminal;

@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 
+#ifdef BRINDLEX_COMMAND_LINE
 #include "app/command_line.h"
+#endif
 #include "app/host_terminal.h"
 #include "console/session.h"
 #include "dialogue/dialogue.h"
@@ -21,8 +23,13 @@ int NoTerminal(const std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef BRINDLEX_COMMAND_LINE
   // Any argument asks for the command line for scripts, which needs no terminal.
   if (argc > 1) return brindlex::RunCommandLine(argc, argv);
+#else
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+#endif
 
   // Everything the run needs, the console's screen included, is made before the terminal is
   // taken over: memory that cannot be had is told in one line on a terminal still as it was,

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numeric/bit_copy.h"
 #include "numeric/uint128.h"
 
 // Every operation has the same shape: unpack the operands, leave early for the special operands
@@ -122,7 +123,7 @@ SingleResult RoundPackSingle(bool sign, std::int32_t exp, std::uint64_t sig) {
   const std::uint32_t bits = (sign ? 0x80000000u : 0u) |
                              (static_cast<std::uint32_t>(singleExp) << SingleFractionBits) |
                              (rounded & ((1u << SingleFractionBits) - 1));
-  return {std::bit_cast<Single>(bits)};
+  return {BitCopy<Single>(bits)};
 }
 
 }  // namespace
@@ -141,7 +142,7 @@ Extended Extended::FromInt(std::int64_t value) {
 }
 
 Extended Extended::FromSingle(Single value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = BitCopy<std::uint32_t>(value);
   const bool sign = (bits >> 31) != 0;
   const auto singleExp = static_cast<std::int32_t>((bits >> SingleFractionBits) & 0xFF);
   const std::uint32_t fraction = bits & ((1u << SingleFractionBits) - 1);

@@ -1,12 +1,11 @@
 #include "numeric/number_format.h"
 
-#include <array>
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <system_error>
+
+#include "numeric/bit_copy.h"
+#include "numeric/decimal_expansion.h"
 
 namespace brindlex {
 namespace {
@@ -23,23 +22,14 @@ struct Figure {
 
 // Steps 1 to 3: the 18-digit expansion cut to at most 7 significant digits.
 Figure ShownFigure(Single magnitude) {
-  // Step 1. Every Single is exactly a double, and to_chars with precision 17 in scientific form
-  // gives 18 significant digits of that exact value, correctly rounded with ties to even:
-  // "d.ddddddddddddddddde±x".
-  std::array<char, 64> buffer{};
-  const std::to_chars_result written =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(magnitude),
-                    std::chars_format::scientific, ExpansionDigits - 1);
-  const std::string expansion(buffer.data(), written.ptr);
-  const std::size_t exponentMark = expansion.find('e');
-  std::string digits = expansion.substr(0, 1) + expansion.substr(2, exponentMark - 2);
-  // to_chars writes d.ddd × 10^x; the figure counts 0.dddd × 10^E, one more.
-  int exponent = std::atoi(expansion.c_str() + exponentMark + 1) + 1;
+  // Step 1. The exact value's 18 significant digits, correctly rounded with ties to even.
+  const DecimalExpansion expansion = ExpandSingle(magnitude, ExpansionDigits);
+  int exponent = expansion.exponent;
 
   // Step 2. Seven digits, rounded up when the 8th is 5 or more; the digits after the 8th play no
   // part, so an exact half between two 7-digit figures goes away from zero.
-  const bool roundUp = digits[ShownDigits] >= '5';
-  digits.resize(ShownDigits);
+  const bool roundUp = expansion.digits[ShownDigits] >= '5';
+  std::string digits = expansion.digits.substr(0, ShownDigits);
   if (roundUp) {
     int position = ShownDigits - 1;
     while (position >= 0 && digits[position] == '9') digits[position--] = '0';
@@ -88,14 +78,14 @@ std::optional<std::string> FormatNumber(Single x) {
   // Classified by its bits rather than by floating-point operations, so that nothing here
   // depends on how the processor holds a float (the x87 of i386 changes a signalling NaN when
   // it loads one).
-  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const auto bits = BitCopy<std::uint32_t>(x);
   constexpr std::uint32_t SignBit = 0x80000000u;
   constexpr std::uint32_t ExponentField = 0x7F800000u;
   const std::uint32_t magnitude = bits & ~SignBit;
   if ((magnitude & ExponentField) == ExponentField) return std::nullopt;
   if (magnitude == 0) return std::string(" 0 ");  // -0 too: it is not below zero
   const char sign = (bits & SignBit) != 0 ? '-' : ' ';
-  const Figure figure = ShownFigure(std::bit_cast<Single>(magnitude));
+  const Figure figure = ShownFigure(BitCopy<Single>(magnitude));
   const std::string body = FitsFixed(figure) ? FixedText(figure) : ExponentText(figure);
   return sign + body + " ";
 }

@@ -123,8 +123,8 @@ bool IsStandardHeader(std::string_view name) {
 }
 
 const std::vector<Layer>& Layers() {
-  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix or
-  // windows (the two edges to the system, one built) -> console.
+  // The arrows: app -> dialogue -> console -> numeric, screen, keys -> text; app -> posix,
+  // windows or web (the edges to the system, one built) -> console.
   static const std::vector<Layer> layers = {
       {"src/numeric", "numeric/", {}},
       {"src/text", "text/", {}},
@@ -132,12 +132,17 @@ const std::vector<Layer>& Layers() {
       {"src/keys", "keys/", {"src/text"}},
       {"src/console", "console/", {"src/numeric", "src/screen", "src/keys", "src/text"}},
       {.folder = "src/posix", .prefix = "posix/", .uses = {"src/console"}, .systemHeaders = true},
+      {.folder = "src/web",
+       .prefix = "web/",
+       .uses = {"src/console"},
+       .systemHeaders = true,
+       .optional = true},
       {.folder = "src/windows",
        .prefix = "windows/",
        .uses = {"src/console"},
        .systemHeaders = true},
       {"src/dialogue", "dialogue/", {"src/console", "src/numeric"}},
-      {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows"}},
+      {"src/app", "app/", {"src/dialogue", "src/posix", "src/windows", "src/web"}},
       // The test support: models beside the pure layers, doubles of the console services
       // under the dialogue, the host's pseudo-terminals and process figures, and a harness
       // that sees the program only from outside.

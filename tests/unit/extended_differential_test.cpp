@@ -23,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "numeric/bit_copy.h"
 #include "numeric/extended.h"
 #include "numeric/uint128.h"
 #include "support/reference/hex_text.h"
@@ -554,7 +555,7 @@ void SweepSingleTies(std::uint32_t stride, Check check) {
     const std::uint64_t m = exp == 0 ? (bits & 0x7FFFFF) : (bits & 0x7FFFFF) | 0x800000;
     const int pow2 = exp == 0 ? -149 : static_cast<int>(exp) - 150;  // the Single is m × 2^pow2
 
-    check(Extended::FromSingle(std::bit_cast<Single>(bits)));
+    check(Extended::FromSingle(BitCopy<Single>(bits)));
     // The halfway point (2m+1) × 2^(pow2-1), shifted left to fill 64 bits so that ±1 on the
     // integer is one unit in the last place of the Extended.
     const std::uint64_t half = 2 * m + 1;
@@ -579,8 +580,8 @@ TEST_F(ExtendedDifferential, StoreSingleMatchesTheHardware) {
   SweepSingleTies(16411, check);
   for (const std::uint32_t edge : {0x00000000u, 0x00000001u, 0x007FFFFFu, 0x00800000u, 0x3F800000u,
                                    0x7F7FFFFEu, 0x7F7FFFFFu}) {
-    check(Extended::FromSingle(std::bit_cast<Single>(edge)));
-    check(Extended::FromSingle(std::bit_cast<Single>(edge | 0x80000000u)));
+    check(Extended::FromSingle(BitCopy<Single>(edge)));
+    check(Extended::FromSingle(BitCopy<Single>(edge | 0x80000000u)));
   }
   // Random operands, mostly in and around the Single range, where short significands of
   // about 24 significant bits make more halfway cases.
@@ -604,7 +605,7 @@ TEST_F(ExtendedDifferential, FromSingleMatchesTheHardware) {
   Mismatches mismatches("FromSingle");
   for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32) && mismatches.Room();
        pattern += 4099) {
-    const Single x = std::bit_cast<Single>(static_cast<std::uint32_t>(pattern));
+    const Single x = BitCopy<Single>(static_cast<std::uint32_t>(pattern));
     if (!std::isfinite(x)) continue;
     const Extended expected = FromHardware(static_cast<long double>(x));
     const Extended actual = Extended::FromSingle(x);

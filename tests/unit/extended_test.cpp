@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "numeric/bit_copy.h"
 
 namespace brindlex {
 namespace {
@@ -16,10 +17,10 @@ Extended X(std::uint16_t signExp, std::uint64_t sig) {
   return Extended::FromBits(signExp, sig);
 }
 Single S(std::uint32_t bits) {
-  return std::bit_cast<Single>(bits);
+  return BitCopy<Single>(bits);
 }
 std::uint32_t Bits(Single x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return BitCopy<std::uint32_t>(x);
 }
 
 const Extended PlusZero = X(0x0000, 0);

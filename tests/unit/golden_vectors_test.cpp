@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "dialogue/resize.h"
+#include "numeric/bit_copy.h"
 #include "numeric/extended.h"
 #include "numeric/number_format.h"
 #include "numeric/parse_number.h"
@@ -35,7 +35,7 @@ void AddExtended(GoldenDigest& digest, Extended x) {
 }
 
 void AddSingle(GoldenDigest& digest, Single x) {
-  digest.Add32(std::bit_cast<std::uint32_t>(x));
+  digest.Add32(BitCopy<std::uint32_t>(x));
 }
 
 // A faulting operation's value is not to be used, so only the fault goes into the digest.
@@ -143,7 +143,7 @@ void RunResize(GoldenSample& sample, GoldenDigest& digest) {
 // The input goes into the digest as the sample made it, from its bits in memory.
 void RunFormatNumber(GoldenSample& sample, GoldenDigest& digest) {
   const std::uint32_t bits = sample.AnySingleBits();
-  const std::optional<Text> text = FormatNumber(std::bit_cast<Single>(bits));
+  const std::optional<Text> text = FormatNumber(BitCopy<Single>(bits));
   digest.Add32(bits);
   digest.Add8(text ? 1 : 0);
   if (text) digest.AddText(*text);

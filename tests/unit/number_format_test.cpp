@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "numeric/bit_copy.h"
 #include "support/reference/big_unsigned.h"
 #include "support/reference/hex_text.h"
 
@@ -18,14 +18,14 @@ using testing::BigUnsigned;
 using testing::Hex;
 
 Single FromBits(std::uint32_t bits) {
-  return std::bit_cast<Single>(bits);
+  return BitCopy<Single>(bits);
 }
 
 // The text of a finite x worked out from scratch: the exact decimal value of the binary
 // number by big-integer arithmetic, rounded by hand to 18 digits (ties to even), then to the
 // shown 7, then laid out by where the point falls among the digits.
 std::string ReferenceText(Single x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t bits = BitCopy<std::uint32_t>(x);
   const bool negative = (bits >> 31) != 0;
   const int exponentField = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t significand = bits & 0x7FFFFF;

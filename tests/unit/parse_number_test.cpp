@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "numeric/bit_copy.h"
 #include "support/reference/hex_text.h"
 #include "support/reference/slow_decimal.h"
 
@@ -20,7 +20,7 @@ namespace {
 using testing::Hex;
 
 std::uint32_t BitsOf(Single x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return BitCopy<std::uint32_t>(x);
 }
 
 constexpr std::uint32_t PositiveZero = 0x00000000;

@@ -5,21 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "console/output.h"
+#include "numeric/bit_copy.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex {
 namespace {
 
 Single S(std::uint32_t bits) {
-  return std::bit_cast<Single>(bits);
+  return BitCopy<Single>(bits);
 }
 std::uint32_t Bits(Single x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return BitCopy<std::uint32_t>(x);
 }
 
 // The six values; compared bit for bit, so that -0 and +0 differ.

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <uchar.h>  // c32rtomb: WebAssembly's C++ library has no <cuchar> to bring it
 
-#include <cuchar>
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -61,7 +62,7 @@ TEST(Utf8, EveryScalarValueMatchesTheCLibrary) {
     if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    const std::size_t length = std::c32rtomb(bytes, codePoint, &state);
+    const std::size_t length = c32rtomb(bytes, codePoint, &state);
     const bool converted = length != static_cast<std::size_t>(-1);
     if (!converted || Utf8Of(codePoint) != std::string(bytes, length)) {
       ++mismatches;

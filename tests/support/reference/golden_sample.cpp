@@ -1,10 +1,13 @@
 #include "support/reference/golden_sample.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <version>
+
+#include "numeric/bit_copy.h"
 
 namespace brindlex::testing {
 namespace {
@@ -164,11 +167,11 @@ Single GoldenSample::AnyFiniteSingle() {
   const std::uint32_t sign = AnySign() ? 0x80000000u : 0;
   switch (Below(7)) {
     case 0:
-      return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x7f800000)));
+      return BitCopy<Single>(sign | static_cast<std::uint32_t>(Below(0x7f800000)));
     case 1:
-      return std::bit_cast<Single>(sign | static_cast<std::uint32_t>(Below(0x800000)));
+      return BitCopy<Single>(sign | static_cast<std::uint32_t>(Below(0x800000)));
     case 2:
-      return std::bit_cast<Single>(sign | (0x7f7fffffu - static_cast<std::uint32_t>(Below(64))));
+      return BitCopy<Single>(sign | (0x7f7fffffu - static_cast<std::uint32_t>(Below(64))));
     case 3: {
       const auto whole = static_cast<Single>(Below(6000));  // exact
       return sign != 0 ? -whole : whole;
@@ -184,11 +187,19 @@ Single GoldenSample::AnyFiniteSingle() {
       // values whose 7-digit rounding is closest to a tie or a carry.
       const Text decimal = DecimalStringNearSingle();
       Single value = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
       std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-      const auto bits = std::bit_cast<std::uint32_t>(value);
+#else
+      // A standard library without the floating-point from_chars (WebAssembly's): strtof, which
+      // rounds correctly as well; beyond the range from_chars leaves the value as it was (0)
+      // where strtof gives an infinity. The golden digests show that both give the same sample.
+      value = std::strtof(decimal.c_str(), nullptr);
+      if (std::isinf(value)) value = 0;
+#endif
+      const auto bits = BitCopy<std::uint32_t>(value);
       const auto neighbour = bits + static_cast<std::uint32_t>(Below(3)) - 1;
       const bool finite = bits != 0 && neighbour < 0x7f800000u;
-      return std::bit_cast<Single>(sign | (finite ? neighbour : bits));
+      return BitCopy<Single>(sign | (finite ? neighbour : bits));
     }
   }
 }
@@ -206,7 +217,7 @@ Text GoldenSample::DecimalStringNearSingle() {
 
 std::uint32_t GoldenSample::AnySingleBits() {
   if (OneIn(16)) return static_cast<std::uint32_t>(Next()) | 0x7f800000u;
-  return std::bit_cast<std::uint32_t>(AnyFiniteSingle());
+  return BitCopy<std::uint32_t>(AnyFiniteSingle());
 }
 
 Extended GoldenSample::AnyEntry() {

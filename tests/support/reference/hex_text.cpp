@@ -1,8 +1,9 @@
 #include "support/reference/hex_text.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+
+#include "numeric/bit_copy.h"
 
 namespace brindlex::testing {
 
@@ -15,7 +16,7 @@ std::string Hex(Extended x) {
 
 std::string Hex(Single x) {
   char text[16];
-  std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(x));
+  std::snprintf(text, sizeof text, "%08X", BitCopy<std::uint32_t>(x));
   return text;
 }
 

@@ -1,0 +1,156 @@
+// The page's figures, printed (never a pass or a fail): its size and gzipped size; how long a
+// browser takes from navigation to the first prompt against the same browser loading an empty
+// page; the main thread's time while the program waits in the entry and at the question
+// (Chromium's task metrics, beside an empty page's); key echo, from a keydown to the grid that
+// shows its character.
+//   node page_bench.mjs <page.html> [chromium|firefox ...]
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser } from '../../tests/web/browsers.mjs';
+
+const [pagePath, ...browserNames] = process.argv.slice(2);
+const pageUrl = pathToFileURL(pagePath).href;
+const scratch = mkdtempSync(join(tmpdir(), 'brindlex-page-bench-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+const emptyPath = join(scratch, 'empty.html');
+writeFileSync(emptyPath, '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>\n');
+const emptyUrl = pathToFileURL(emptyPath).href;
+
+const Loads = 15;
+const IdleSeconds = 5;
+const EchoKeys = 40;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Installed in every document before its own scripts: the moment (from navigation start) at
+// which the grid first shows the width prompt, and for each key, when it went down and when the
+// grid changed after it (and the frame after that).
+function watchGrid() {
+  window.benchFirstPrompt = null;
+  window.benchEchoes = [];
+  let pending = null;
+  document.addEventListener('keydown', (event) => { pending = { down: event.timeStamp }; }, true);
+  new MutationObserver(() => {
+    const grid = document.getElementById('screen');
+    if (!grid) return;
+    if (window.benchFirstPrompt === null && grid.textContent.includes('Original image width ?')) {
+      window.benchFirstPrompt = performance.now();
+    }
+    if (pending) {
+      const echo = pending;
+      pending = null;
+      echo.shown = performance.now();
+      window.benchEchoes.push(echo);
+      requestAnimationFrame(() => { echo.frame = performance.now(); });
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+async function untilTrue(page, test, ...args) {
+  for (let tries = 0; tries < 1000; ++tries) {
+    if (await page.evaluate(test, ...args)) return;
+    await sleep(10);
+  }
+  throw new Error('the page never got there');
+}
+
+async function navigationTimes(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchGrid);
+  const prompt = [];
+  const empty = [];
+  for (let i = 0; i < Loads; ++i) {
+    await page.goto(pageUrl, { waitUntil: 'load' });
+    await untilTrue(page, () => window.benchFirstPrompt !== null);
+    prompt.push(await page.evaluate(() => window.benchFirstPrompt));
+    await page.goto(emptyUrl, { waitUntil: 'load' });
+    empty.push(await page.evaluate(() => {
+      const [navigation] = performance.getEntriesByType('navigation');
+      return navigation.loadEventEnd;
+    }));
+  }
+  await page.close();
+  return { prompt: median(prompt), empty: median(empty) };
+}
+
+// Main-thread time (Chromium's TaskDuration) per second over IdleSeconds, on a page as it stands,
+// once what its last step started has settled.
+async function taskTimePerSecond(page) {
+  await sleep(1000);
+  const before = (await page.metrics()).TaskDuration;
+  await sleep(IdleSeconds * 1000);
+  const after = (await page.metrics()).TaskDuration;
+  return ((after - before) * 1000) / IdleSeconds;
+}
+
+async function idleCosts(browser) {
+  const empty = await browser.newPage();
+  await empty.goto(emptyUrl, { waitUntil: 'load' });
+  const page = await browser.newPage();
+  await page.goto(pageUrl, { waitUntil: 'load' });
+  await untilTrue(page, () => document.getElementById('screen').textContent.includes('width ?'));
+  await page.bringToFront();
+  const entry = await taskTimePerSecond(page);
+  await page.keyboard.type('640');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('480');
+  await page.keyboard.press('Enter');
+  await untilTrue(page, () => document.getElementById('screen').textContent.includes('Start again'));
+  const question = await taskTimePerSecond(page);
+  await empty.bringToFront();
+  const blank = await taskTimePerSecond(empty);
+  await page.close();
+  await empty.close();
+  return { entry, question, blank };
+}
+
+async function keyEcho(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchGrid);
+  await page.goto(pageUrl, { waitUntil: 'load' });
+  await page.bringToFront();
+  await untilTrue(page, () => window.benchFirstPrompt !== null);
+  for (let i = 0; i < EchoKeys; ++i) {
+    // Typed and erased again, so that the entry never grows.
+    await page.keyboard.press(i % 2 === 0 ? '7' : 'Backspace');
+    await untilTrue(page, (count) => window.benchEchoes.length > count, i);
+  }
+  await sleep(100);
+  const echoes = await page.evaluate(() => window.benchEchoes);
+  await page.close();
+  return { shown: median(echoes.map((e) => e.shown - e.down)),
+    frame: median(echoes.filter((e) => e.frame !== undefined).map((e) => e.frame - e.down)) };
+}
+
+const page = readFileSync(pagePath);
+console.log(`page: ${pagePath}`);
+console.log(`  size ${page.length} bytes, gzip -9 ${gzipSync(page, { level: 9 }).length} bytes`);
+for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefox']) {
+  const { browser, close } = await launchBrowser(name);
+  try {
+    console.log(`${name} (${await browser.version()}):`);
+    const navigation = await navigationTimes(browser);
+    console.log(`  navigation to the first prompt ${ms(navigation.prompt)}, to an empty page's ` +
+                `load ${ms(navigation.empty)}: ratio ${(navigation.prompt / navigation.empty).toFixed(2)}` +
+                ` (medians of ${Loads})`);
+    if (name === 'chromium') {
+      const idle = await idleCosts(browser);
+      console.log(`  main-thread time while waiting (per second, over ${IdleSeconds} s): entry ` +
+                  `${ms(idle.entry)}, question ${ms(idle.question)}, an empty page ${ms(idle.blank)}`);
+    }
+    const echo = await keyEcho(browser);
+    console.log(`  key echo (median of ${EchoKeys}): grid changed ${ms(echo.shown)} after the ` +
+                `keydown, next frame ${ms(echo.frame)}`);
+  } finally {
+    await close();
+  }
+}

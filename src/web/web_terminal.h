@@ -1,0 +1,35 @@
+#pragma once
+// The real terminal in a browser: an 80 by 25 grid of text in the page, keys from the page's
+// keydown and text events as key records of the Windows console (page_input.h), the program
+// suspended while it waits. The end keeps the last screen and says so beside it.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "console/terminal.h"
+
+namespace brindlex {
+
+class WebTerminal final : public Terminal {
+ public:
+  // The page's grid, the size a console has; the window's size is not read. Once per page.
+  static std::unique_ptr<WebTerminal> Open(std::string& failure);
+
+  // The page's grid is the program's from the start: there is nothing to set or to give back.
+  bool TakeOver(std::string& failure);
+
+  int Width() const override;
+  int Height() const override;
+  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  void WaitForInput(int timeoutMilliseconds) override;
+  void Present(const ConsoleScreen& screen) override;
+  [[noreturn]] void End(int status) override;
+
+ private:
+  WebTerminal() = default;
+
+  std::u16string glyphs_;  // the grid as the page is given it, one unit per cell
+};
+
+}  // namespace brindlex

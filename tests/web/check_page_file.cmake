@@ -1,0 +1,15 @@
+# Fails when the page holds the build's or the sources' folder, or an address of the network.
+#   cmake -DPAGE=<page.html> -DSOURCE_DIR=<sources> -DBINARY_DIR=<build> -P check_page_file.cmake
+file(READ ${PAGE} page)
+foreach(place ${SOURCE_DIR} ${BINARY_DIR})
+  string(FIND "${page}" "${place}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} holds the folder ${place}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "(https?|wss?)://[^\"' )]*" addresses "${page}")
+if(addresses)
+  message(FATAL_ERROR "${PAGE} names addresses of the network: ${addresses}")
+endif()
+file(SIZE ${PAGE} size)
+message(STATUS "${PAGE}: ${size} bytes, no build folder, no address")
