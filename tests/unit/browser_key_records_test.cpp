@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/key_decoder.h"
+#include "support/doubles/decoded_bytes.h"
 
 namespace brindlex {
 namespace {
@@ -21,15 +21,6 @@ BrowserKeyDown KeyDown(std::uint16_t keyCode, std::u16string_view key,
                         .ctrl = modifiers.find('C') != std::string_view::npos,
                         .alt = modifiers.find('A') != std::string_view::npos,
                         .meta = modifiers.find('M') != std::string_view::npos};
-}
-
-// What the terminal decoder makes of `bytes` once they are all in and the Esc timeout is over.
-std::vector<KeyEvent> Decoded(const std::string& bytes) {
-  KeyDecoder decoder;
-  std::vector<KeyEvent> events;
-  decoder.Feed(bytes, 0, events);
-  decoder.Expire(KeyDecoder::EscTimeoutMilliseconds + 1, events);
-  return events;
 }
 
 struct KeyDownCase {
@@ -47,7 +38,7 @@ class BrowserKeyAsTheTerminalTest : public ::testing::TestWithParam<KeyDownCase>
 // A key pressed in the page gives the code that the same key gives through a terminal.
 TEST_P(BrowserKeyAsTheTerminalTest, KeyDownAndBytesGiveOneKey) {
   const KeyDownCase& key = GetParam();
-  const std::vector<KeyEvent> terminal = Decoded(key.bytes);
+  const std::vector<KeyEvent> terminal = DecodedBytes(key.bytes);
   ASSERT_EQ(terminal.size(), 1u) << "the terminal decoder does not read one key";
   const std::optional<WindowsKeyRecord> record = KeyRecordOfKeyDown(key.event);
   ASSERT_TRUE(record.has_value()) << "left to the browser";
@@ -149,7 +140,7 @@ TEST(BrowserKeyRecords, TextReadsAsTheTerminalsCharacters) {
         page.push_back(*key);
       }
     }
-    EXPECT_EQ(page, Decoded(c.bytes)) << c.bytes;
+    EXPECT_EQ(page, DecodedBytes(c.bytes)) << c.bytes;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/key_decoder.h"
+#include "support/doubles/decoded_bytes.h"
 
 namespace brindlex {
 namespace {
@@ -20,15 +20,6 @@ constexpr std::uint32_t Alt = LeftAltPressed;
 WindowsKeyRecord Down(std::uint16_t virtualKey, char16_t character, std::uint32_t state = 0) {
   return WindowsKeyRecord{
       .keyDown = true, .virtualKey = virtualKey, .character = character, .controlKeyState = state};
-}
-
-// What the terminal decoder makes of `bytes` once they are all in and the Esc timeout is over.
-std::vector<KeyEvent> Decoded(const std::string& bytes) {
-  KeyDecoder decoder;
-  std::vector<KeyEvent> events;
-  decoder.Feed(bytes, 0, events);
-  decoder.Expire(KeyDecoder::EscTimeoutMilliseconds + 1, events);
-  return events;
 }
 
 struct SameKeyCase {
@@ -47,7 +38,7 @@ class SameKeyAsTheTerminalTest : public ::testing::TestWithParam<SameKeyCase> {}
 // the terminal decoder reads its bytes: one program, the same keys, on both systems.
 TEST_P(SameKeyAsTheTerminalTest, RecordAndBytesGiveOneKey) {
   const SameKeyCase& key = GetParam();
-  const std::vector<KeyEvent> terminal = Decoded(key.bytes);
+  const std::vector<KeyEvent> terminal = DecodedBytes(key.bytes);
   ASSERT_EQ(terminal.size(), 1u) << "the terminal decoder does not read one key";
   const std::optional<KeyEvent> console = TranslateKeyRecord(key.record);
   ASSERT_TRUE(console.has_value());
