@@ -1,62 +1,42 @@
 #include "console/keyboard.h"
 
-#include <iterator>
-#include <span>
-
 #include "console/output.h"
 #include "console/session.h"
 
 namespace brindlex {
 namespace {
 
-// Keys taken from the terminal in one go. A paste larger than this is taken over several
-// calls, so that a terminal that never stops sending cannot hold the program in here.
-constexpr std::size_t MaxKeysPerIntake = 64 * 1024;
-
 // Gives up the processor until the terminal may have something or a signal arrives. The
 // screen is brought up to date first: the user is about to look at it.
 void WaitForKeys() {
   PresentScreen();
-  consoleSession.terminal->WaitForInput(-1);
+  consoleSession.terminal->WaitForInput();
 }
 
 }  // namespace
 
 void TakeInput() {
-  KeyEvent keys[256];
-  for (std::size_t count = 0, taken = 0; taken < MaxKeysPerIntake; taken += count) {
-    count = consoleSession.terminal->ReadKeys(keys, std::size(keys));
-    if (count == 0) break;
-    for (const KeyEvent& event : std::span(keys, count)) {
-      if (event.kind == KeyEvent::Kind::Break) {
-        RaiseBreak();
-      } else {
-        consoleSession.keyQueue.push_back(event.key);
-      }
-    }
-  }
+  consoleSession.terminal->ReadKeys(consoleSession.keyQueue);
+  if (consoleSession.keyQueue.TakeBreak()) consoleSession.breakRequested = true;
 }
 
 void CheckBreak() {
   TakeInput();
-  if (breakRequested.exchange(0) == 0) return;
-  consoleSession.keyQueue.clear();
+  if (!consoleSession.breakRequested) return;
+  consoleSession.breakRequested = false;
+  consoleSession.keyQueue.Clear();
   EndProgram();
 }
 
 bool KeyReady() {
   TakeInput();
-  return !consoleSession.keyQueue.empty();
+  return !consoleSession.keyQueue.Empty();
 }
 
 KeyCode ReadKey() {
   for (;;) {
     CheckBreak();
-    if (!consoleSession.keyQueue.empty()) {
-      const KeyCode key = consoleSession.keyQueue.front();
-      consoleSession.keyQueue.pop_front();
-      return key;
-    }
+    if (!consoleSession.keyQueue.Empty()) return consoleSession.keyQueue.Pop();
     WaitForKeys();
   }
 }

@@ -3,14 +3,14 @@
 // in order; the break check, which takes keys in before it looks; the key reads of the line
 // editor and the one-key answer.
 
-#include "console/break_request.h"
 #include "keys/key_code.h"
 #include "text/text.h"
 
 namespace brindlex {
 
-// Takes in what the terminal has delivered into the key queue; never waits, so a check point
-// can call it at any moment. A break request among the keys is raised, never queued.
+// Takes in what the terminal has delivered into the key queue while it has room; never waits,
+// so a check point can call it at any moment. A break request among the keys is noted, never
+// queued.
 void TakeInput();
 
 // A check point for the break request. It takes input in first, without waiting: a break key

@@ -1,7 +1,5 @@
 #include "console/session.h"
 
-#include "console/break_request.h"
-
 namespace brindlex {
 
 ConsoleSession consoleSession;
@@ -14,10 +12,10 @@ void StartConsole(Terminal& terminal) {
   // cursor at the top left; nothing is sent to the terminal until the first flush point.
   consoleSession.terminal = &terminal;
   consoleSession.screen = MakeScreen(terminal.Width(), terminal.Height());
-  consoleSession.keyQueue.clear();
+  consoleSession.keyQueue = KeyQueue(KeyQueueCapacity);
+  consoleSession.breakRequested = false;
   consoleSession.entryLine.clear();
   consoleSession.pendingFault = 0;
-  breakRequested.store(0);
 }
 
 }  // namespace brindlex

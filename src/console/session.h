@@ -1,17 +1,22 @@
 #pragma once
 // The console's state for one run of the program: everything the console services keep from one
 // call to the next, in one place, every field reset by StartConsole. Only the console's own sources
-// reach into it; the rest of the program and the tests see it through the services. The break
-// request stands apart (break_request.h): signal handlers write it.
+// reach into it; the rest of the program and the tests see it through the services.
 
-#include <deque>
+#include <cstddef>
 
 #include "console/terminal.h"
-#include "keys/key_code.h"
+#include "keys/key_queue.h"
 #include "screen/screen.h"
 #include "text/text.h"
 
 namespace brindlex {
+
+// Keys typed ahead that the console holds at most: four entries of 255 characters and their
+// Enter, so that a whole dialogue typed ahead (or pasted) fits with room to spare. Beyond it the
+// keys wait in the terminal, whose sender is held back, and the console takes them as the
+// dialogue reads.
+inline constexpr std::size_t KeyQueueCapacity = 1024;
 
 struct ConsoleSession {
   // The host: where keys come from and frames go to. Set by StartConsole, never null after it.
@@ -19,7 +24,9 @@ struct ConsoleSession {
   // The one truth about the screen. The terminal is brought up to it at each flush point.
   ConsoleScreen screen;
   // Keys delivered and not yet read, in the order typed; type-ahead waits here too.
-  std::deque<KeyCode> keyQueue;
+  KeyQueue keyQueue{KeyQueueCapacity};
+  // A break was read from the terminal and not yet acted on.
+  bool breakRequested = false;
   // The entry line of the latest prompt: at most EntryCapacity codes.
   Text entryLine;
   // The error number of the first arithmetic fault not yet reported; 0 when there is none.

@@ -79,6 +79,9 @@ std::int64_t NowMilliseconds() {
 // terminal that never stops sending what is no key cannot hold the program in there.
 constexpr std::size_t MaxBytesPerRead = 64 * 1024;
 
+// The least room in the key queue for which the terminal is read.
+constexpr std::size_t ReadBatch = 256;
+
 std::string Describe(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
@@ -159,16 +162,25 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
       keys_(std::move(decoder)),
       renderer_(width, height, glyphs, erase) {}
 
-std::size_t PosixTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  char buffer[4096];
-  for (std::size_t taken = 0; !keys_.HasKeys() && taken < MaxBytesPerRead;) {
-    const std::size_t count = ReadAvailable(buffer, sizeof buffer);
+void PosixTerminal::ReadKeys(KeyQueue& keys) {
+  // Out of band: a SIGINT is a break however many keys wait ahead of it.
+  if (TakeInterrupt()) keys.Push(BreakEvent);
+  keys_.MoveInto(keys);
+  // Read in batches, not a key at a time: a queue that a flood keeps nearly full would
+  // otherwise cost two system calls per key. An empty queue always has room for a batch.
+  const bool batchFits = keys.Room() >= std::min(ReadBatch, keys.Capacity());
+  char buffer[KeyStream::MaxFeed];
+  for (std::size_t taken = 0; batchFits && taken < MaxBytesPerRead;) {
+    const std::size_t wanted = keys_.Wanted(keys);
+    if (wanted == 0) break;
+    const std::size_t count = ReadAvailable(buffer, wanted);
     if (count == 0) break;
     keys_.Feed(std::string_view(buffer, count), NowMilliseconds());
+    keys_.MoveInto(keys);
     taken += count;
   }
   keys_.Expire(NowMilliseconds());
-  return keys_.Take(keys, capacity);
+  keys_.MoveInto(keys);
 }
 
 std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
@@ -189,11 +201,11 @@ std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   HangUp();
 }
 
-void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
+void PosixTerminal::WaitForInput() {
   if (keys_.HasKeys()) return;
-  const int limit = keys_.WaitLimit(NowMilliseconds(), timeoutMilliseconds);
+  const int limit = keys_.WaitLimit(NowMilliseconds());
   pollfd watched[2] = {{fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, limit < 0 ? -1 : limit);
+  const int ready = poll(watched, 2, limit);
   if (ready <= 0) return;  // timed out, or a signal came: the caller looks again
   if (watched[1].revents != 0) DrainWakes();
   if (Gone(watched[0].revents)) HangUp();

@@ -47,10 +47,11 @@ class PosixTerminal final : public Terminal {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does.
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does. The
+  // break key among the bytes is a break in the order typed; SIGINT one ahead of every key.
+  void ReadKeys(KeyQueue& keys) override;
   // Wakes no later than a held partial sequence must be decided, and never else by itself.
-  void WaitForInput(int timeoutMilliseconds) override;
+  void WaitForInput() override;
   // One write per frame; a repaint of everything after the process was continued or the window
   // changed its size.
   void Present(const ConsoleScreen& screen) override;

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/break_request.h"
-
 namespace brindlex {
 namespace {
 
@@ -76,12 +74,14 @@ int wakeWriteFd = -1;
 // the terminal back, so that happens once however the endings overlap. An int, as word-sized
 // atomics are lock-free on every target, byte-sized ones not on all.
 std::atomic<int> takenOver{0};
+// The break request of SIGINT, until ReadKeys takes it. An int, for the same reason.
+std::atomic<int> interrupted{0};
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumedInput = 0;
 alignas(16) char crashStack[64 * 1024];
 
-static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver, interrupted");
 
 void WriteFully(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -152,7 +152,7 @@ void RaiseDefault(int signal) {
 
 void OnInterrupt(int) {
   const int savedErrno = errno;
-  RaiseBreak();
+  interrupted.store(1, std::memory_order_relaxed);
   Wake();
   errno = savedErrno;
 }
@@ -335,6 +335,10 @@ void DrainWakes() {
   char bytes[64];
   while (read(wakeReadFd, bytes, sizeof bytes) > 0) {
   }
+}
+
+bool TakeInterrupt() {
+  return interrupted.exchange(0) != 0;
 }
 
 bool TakeContinued() {

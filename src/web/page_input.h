@@ -3,14 +3,12 @@
 // handlers call in through the functions exported in page_input.cpp, between the program's
 // turns (the program is suspended then, or has not yet begun); the terminal takes the keys.
 
-#include <cstddef>
-
-#include "keys/key_code.h"
+#include "keys/key_queue.h"
 
 namespace brindlex {
 
-// Moves up to `capacity` waiting keys into `keys`, in the order typed. Returns how many.
-std::size_t TakePageKeys(KeyEvent* keys, std::size_t capacity);
+// Moves the waiting keys into `keys` while it has room, in the order typed, and a break typed.
+void TakePageKeys(KeyQueue& keys);
 
 bool PageKeysWaiting();
 

@@ -35,13 +35,13 @@ int WebTerminal::Height() const {
   return PageHeight;
 }
 
-std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  return TakePageKeys(keys, capacity);
+void WebTerminal::ReadKeys(KeyQueue& keys) {
+  TakePageKeys(keys);
 }
 
-void WebTerminal::WaitForInput(int timeoutMilliseconds) {
+void WebTerminal::WaitForInput() {
   if (PageKeysWaiting()) return;
-  SleepUntilWoken(timeoutMilliseconds);
+  SleepUntilWoken();
 }
 
 void WebTerminal::Present(const ConsoleScreen& screen) {

@@ -21,8 +21,8 @@ class WebTerminal final : public Terminal {
 
   int Width() const override;
   int Height() const override;
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
-  void WaitForInput(int timeoutMilliseconds) override;
+  void ReadKeys(KeyQueue& keys) override;
+  void WaitForInput() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 

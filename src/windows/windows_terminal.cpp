@@ -1,12 +1,11 @@
 #include "windows/windows_terminal.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <utility>
 
-#include "console/break_request.h"
+#include "keys/key_queue.h"
 #include "screen/screen.h"
 #include "windows/console_handles.h"
 #include "windows/console_input.h"
@@ -20,7 +19,8 @@ struct WindowsTerminal::Console {
   ConsoleState found;
   ConsoleOutput output;
   HANDLE breakEvent;
-  std::deque<KeyEvent> keys;
+  // The keys of the records last read that the console had no room for yet.
+  KeyQueue keys;
 };
 
 namespace {
@@ -33,6 +33,10 @@ constexpr DWORD DefaultCursorSize = 25;
 // lock keeps a give-back from running into a flush.
 WindowsTerminal::Console* active = nullptr;
 SRWLOCK consoleLock = SRWLOCK_INIT;
+// The break request of Ctrl+Break and the console's Ctrl+C, set by the control handler's thread
+// until ReadKeys takes it. An int: word-sized atomics are lock-free on every target.
+std::atomic<int> breakSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the control handler sets breakSignalled");
 
 void CloseHandles(const ConsoleHandles& handles) {
   if (handles.input != INVALID_HANDLE_VALUE) CloseHandle(handles.input);
@@ -101,7 +105,8 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   // The window's size, not the buffer's, read once: a later resize is not followed.
   const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
   auto console = std::make_unique<Console>(
-      Console{handles, found, ConsoleOutput(handles.output, window, cursorSize), breakEvent, {}});
+      Console{handles, found, ConsoleOutput(handles.output, window, cursorSize), breakEvent,
+              KeyQueue(KeysPerRead)});
   return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
 }
 
@@ -127,7 +132,7 @@ bool WindowsTerminal::OnControlEvent(unsigned long type) {
   switch (type) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      RaiseBreak();
+      breakSignalled.store(1);
       if (active != nullptr) SetEvent(active->breakEvent);
       return true;
     case CTRL_CLOSE_EVENT:
@@ -159,25 +164,28 @@ int WindowsTerminal::Height() const {
   return console_->output.Height();
 }
 
-std::size_t WindowsTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  std::deque<KeyEvent>& waiting = console_->keys;
-  // A console that has gone away ends the program, as a hang-up does on a terminal.
-  if (waiting.empty() && !TakeWaitingRecords(console_->handles.input, waiting)) {
-    EndNow(EndedByConsole);
+void WindowsTerminal::ReadKeys(KeyQueue& keys) {
+  if (breakSignalled.exchange(0) != 0) keys.Push(BreakEvent);
+  KeyQueue& staged = console_->keys;
+  staged.MoveInto(keys);
+  // Bounded, so that a console that never stops delivering cannot hold the program in here;
+  // what is left keeps the input handle signalled.
+  for (int batch = 0; batch < 8 && staged.Empty() && keys.Room() > 0; ++batch) {
+    DWORD read = 0;
+    // A console that has gone away ends the program, as a hang-up does on a terminal.
+    if (!TakeWaitingRecords(console_->handles.input, staged, read)) EndNow(EndedByConsole);
+    staged.MoveInto(keys);
+    if (read == 0) break;
   }
-  const std::size_t count = std::min(capacity, waiting.size());
-  std::copy_n(waiting.begin(), count, keys);
-  waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
-  return count;
 }
 
-void WindowsTerminal::WaitForInput(int timeoutMilliseconds) {
-  if (!console_->keys.empty()) return;
+void WindowsTerminal::WaitForInput() {
+  if (!console_->keys.Empty() || breakSignalled.load() != 0) return;
   // The input handle is signalled while any record waits, key-ups and other events included;
-  // ReadKeys takes them all, so this wait only wakes for something new.
+  // ReadKeys takes them as far as their keys fit, and this wait comes only once the console's
+  // queue is empty, so it wakes only for something new.
   const HANDLE watched[2] = {console_->handles.input, console_->breakEvent};
-  const DWORD limit = timeoutMilliseconds < 0 ? INFINITE : static_cast<DWORD>(timeoutMilliseconds);
-  if (WaitForMultipleObjects(2, watched, FALSE, limit) == WAIT_FAILED) EndNow(EndedByConsole);
+  if (WaitForMultipleObjects(2, watched, FALSE, INFINITE) == WAIT_FAILED) EndNow(EndedByConsole);
 }
 
 void WindowsTerminal::Present(const ConsoleScreen& screen) {

@@ -35,8 +35,8 @@ class WindowsTerminal final : public Terminal {
   int Width() const override;
   int Height() const override;
   // The console delivers key records, translated here (keys/windows_key_records.h).
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
-  void WaitForInput(int timeoutMilliseconds) override;
+  void ReadKeys(KeyQueue& keys) override;
+  void WaitForInput() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 

@@ -110,11 +110,12 @@ void WriteModel(const std::string& folder, int sequence, const ConsoleScreen& sc
 
 // Flushes (nothing, unless the process was continued and must repaint) and waits for a key.
 char AwaitKey(brindlex::PosixTerminal& terminal, const ConsoleScreen& screen) {
+  static brindlex::KeyQueue keys(16);
   for (;;) {
     terminal.Present(screen);
-    brindlex::KeyEvent key;
-    if (terminal.ReadKeys(&key, 1) == 1) return static_cast<char>(key.key.character);
-    terminal.WaitForInput(-1);
+    terminal.ReadKeys(keys);
+    if (!keys.Empty()) return static_cast<char>(keys.Pop().character);
+    terminal.WaitForInput();
   }
 }
 

@@ -112,10 +112,9 @@ TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
     SCOPED_TRACE(c.name);
     SetUp();
     PlaceText(Screen(), "ab");
-    RaiseBreak();
+    terminal_.Interrupt();
     EXPECT_EQ(Ending(c.operation), 0);
     EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
-    EXPECT_FALSE(breakRequested.load());
   }
 }
 
@@ -127,12 +126,13 @@ TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
   EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"one"}));
 }
 
+// The break is still there for the next check point.
 TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
-  RaiseBreak();
+  terminal_.Interrupt();
   PlaceText(Screen(), "ab");
   EndLine(Screen());
   ClearScreen(Screen());
-  EXPECT_TRUE(breakRequested.load());
+  EXPECT_EQ(Ending([] { CheckBreak(); }), 0);
 }
 
 // A start after a whole dialogue has run leaves nothing of it: the session equals a fresh one,
@@ -143,9 +143,9 @@ TEST(ConsoleSessionTest, AStartAfterARunEqualsAFreshSession) {
   first.Type("640\r480\rnxyz");
   EXPECT_EQ(RunCalculator(first), 0);
   RecordFault(DivisionByZeroError);
-  RaiseBreak();
+  consoleSession.breakRequested = true;
   const ConsoleSession fresh;
-  ASSERT_FALSE(consoleSession.keyQueue.empty());
+  ASSERT_FALSE(consoleSession.keyQueue.Empty());
   ASSERT_NE(consoleSession.entryLine, fresh.entryLine);
   ASSERT_NE(consoleSession.pendingFault, fresh.pendingFault);
 
@@ -155,7 +155,6 @@ TEST(ConsoleSessionTest, AStartAfterARunEqualsAFreshSession) {
   expected.terminal = &second;
   expected.screen = MakeScreen(40, 10);
   EXPECT_TRUE(consoleSession == expected);
-  EXPECT_FALSE(breakRequested.load());
 }
 
 }  // namespace

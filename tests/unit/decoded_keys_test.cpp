@@ -1,11 +1,8 @@
 // A terminal that delivers keys already made (the Windows console's key records): the keyboard
-// takes them in the order given, comes back for more until none is left, and a break among
-// them is the break request, never a key.
+// takes them in the order given, and a break among them is the break request, never a key.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <string>
 
 #include "console/keyboard.h"
@@ -16,18 +13,12 @@ namespace {
 
 class DecodedKeysTerminal : public ScriptedTerminal {
  public:
-  void Deliver(KeyEvent key) { keys_.push_back(key); }
+  void Deliver(KeyEvent key) { keys_.Push(key); }
 
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override {
-    // Two at a time, so that the keyboard has to come back for the rest.
-    const std::size_t count = std::min({capacity, keys_.size(), std::size_t{2}});
-    std::copy_n(keys_.begin(), count, keys);
-    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
-    return count;
-  }
+  void ReadKeys(KeyQueue& keys) override { keys_.MoveInto(keys); }
 
  private:
-  std::deque<KeyEvent> keys_;
+  KeyQueue keys_{16};
 };
 
 class DecodedKeysTest : public ::testing::Test {
@@ -52,7 +43,6 @@ TEST_F(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
   terminal_.Deliver(BreakEvent);
   terminal_.Deliver(KeyPress('2', 3));
   EXPECT_TRUE(KeyReady());
-  EXPECT_TRUE(breakRequested.load());
   try {
     PollKey();
     ADD_FAILURE() << "the break did not end the program";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/session.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
@@ -54,23 +55,50 @@ TEST_F(PollKeyTest, KeyTexts) {
 TEST_F(PollKeyTest, LoneEscIsTakenOnceItsTimeIsUp) {
   terminal_.Type("\x1b");
   EXPECT_EQ(PollKey(), "") << "the start of a sequence is not yet a key";
-  terminal_.WaitForInput(1000);  // nothing more arrives: the clock moves on
+  terminal_.Advance(1000);  // nothing more arrives: the clock moves on
   EXPECT_EQ(PollKey(), "\x1b");
 }
 
 // A break request at the question has no effect until a key waits; that key is discarded.
 TEST_F(PollKeyTest, BreakActsOnlyWhenAKeyWaits) {
-  RaiseBreak();
+  terminal_.Interrupt();
   EXPECT_EQ(PollKey(), "");
   EXPECT_EQ(PollKey(), "");
   terminal_.Type("y");
   EXPECT_THROW(PollKey(), ProgramEnded);
 }
 
+// The break key is no key, but a break: the next key that waits ends the program.
 TEST_F(PollKeyTest, BreakKeyNeverBecomesAKey) {
   terminal_.Type("\x1c");
   EXPECT_EQ(PollKey(), "");
-  EXPECT_TRUE(breakRequested.load());
+  terminal_.Type("y");
+  EXPECT_THROW(PollKey(), ProgramEnded);
+}
+
+// The console takes keys only while its queue has room: the rest stays in the terminal, and
+// every key comes out, in order, as the keys are read.
+TEST_F(PollKeyTest, TypeAheadBeyondTheQueueWaitsInTheTerminal) {
+  std::string typed;
+  for (std::size_t index = 0; index < 3 * KeyQueueCapacity; ++index) {
+    typed.push_back(static_cast<char>('a' + index % 26));
+  }
+  terminal_.Type(typed);
+  ASSERT_TRUE(KeyReady());
+  EXPECT_EQ(terminal_.Unread(), typed.size() - KeyQueueCapacity);
+  std::string read;
+  for (Text key = PollKey(); !key.empty(); key = PollKey()) read += key;
+  EXPECT_EQ(read, typed);
+  EXPECT_EQ(terminal_.Unread(), 0u);
+  EXPECT_EQ(terminal_.Waits(), 0);
+}
+
+// A signalled break behind a full queue is seen at the next check point.
+TEST_F(PollKeyTest, ASignalledBreakIsSeenBehindAFullQueue) {
+  terminal_.Type(std::string(2 * KeyQueueCapacity, 'x'));
+  ASSERT_TRUE(KeyReady());
+  terminal_.Interrupt();
+  EXPECT_THROW(CheckBreak(), ProgramEnded);
 }
 
 TEST(TextEquals, ComparesLengthAndEveryCode) {
