@@ -1,8 +1,8 @@
 #pragma once
 // The one place that picks the system edge: the page in a browser, the console of Windows, the
-// terminal elsewhere. They open the same way and serve the same narrow interface
-// (console/terminal.h); the console and the terminal also tell what the standard streams are
-// connected to (IsTerminalStream), for the command line, which a page does not have.
+// terminal elsewhere. They live the same way (console/terminal_edge.h) and serve the same narrow
+// interface (console/terminal.h); the console and the terminal also tell what the standard streams
+// are connected to (IsTerminalStream), for the command line, which a page does not have.
 
 #if defined(__EMSCRIPTEN__)
 #include "web/web_terminal.h"
@@ -14,6 +14,8 @@
 #include "posix/standard_stream.h"
 #endif
 
+#include "console/terminal_edge.h"
+
 namespace brindlex {
 
 #if defined(__EMSCRIPTEN__)
@@ -23,5 +25,7 @@ using HostTerminal = WindowsTerminal;
 #else
 using HostTerminal = PosixTerminal;
 #endif
+
+static_assert(TerminalEdge<HostTerminal>, "every edge lives as console/terminal_edge.h says");
 
 }  // namespace brindlex

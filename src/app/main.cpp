@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #ifdef BRINDLEX_COMMAND_LINE
 #include "app/command_line.h"
 #endif
 #include "app/host_terminal.h"
-#include "console/session.h"
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 
 namespace {
@@ -36,12 +37,13 @@ int main(int argc, char** argv) {
   // and never runs out in raw mode.
   std::string failure;
   std::unique_ptr<brindlex::HostTerminal> terminal;
+  std::optional<brindlex::Console> console;
   try {
     terminal = brindlex::HostTerminal::Open(failure);
-    if (terminal != nullptr) brindlex::StartConsole(*terminal);
+    if (terminal != nullptr) console.emplace(*terminal);
   } catch (const std::bad_alloc&) {
     return NoTerminal("not enough memory for its screen");
   }
   if (terminal == nullptr || !terminal->TakeOver(failure)) return NoTerminal(failure);
-  brindlex::RunDialogue();
+  brindlex::RunDialogue(*console);
 }

@@ -1,52 +1,46 @@
-#include "console/keyboard.h"
-
-#include "console/output.h"
-#include "console/session.h"
+#include "console/console.h"
 
 namespace brindlex {
-namespace {
 
-// Gives up the processor until the terminal may have something or a signal arrives. The
-// screen is brought up to date first: the user is about to look at it.
-void WaitForKeys() {
+// Gives up the processor until the terminal may have something or a signal arrives. The screen
+// is brought up to date first: the user is about to look at it.
+void Console::WaitForKeys() {
   PresentScreen();
-  consoleSession.terminal->WaitForInput();
+  terminal_.WaitForInput();
 }
 
-}  // namespace
-
-void TakeInput() {
-  consoleSession.terminal->ReadKeys(consoleSession.keyQueue);
-  if (consoleSession.keyQueue.TakeBreak()) consoleSession.breakRequested = true;
+void Console::TakeInput() {
+  terminal_.ReadKeys(keyQueue_);
+  if (keyQueue_.TakeBreak()) breakRequested_ = true;
 }
 
-void CheckBreak() {
+void Console::CheckBreak() {
   TakeInput();
-  if (!consoleSession.breakRequested) return;
-  consoleSession.breakRequested = false;
-  consoleSession.keyQueue.Clear();
+  if (!breakRequested_) return;
+  breakRequested_ = false;
+  keyQueue_.Clear();
   EndProgram();
 }
 
-bool KeyReady() {
+bool Console::KeyReady() {
   TakeInput();
-  return !consoleSession.keyQueue.Empty();
+  return !keyQueue_.Empty();
 }
 
-KeyCode ReadKey() {
+KeyCode Console::ReadKey() {
   for (;;) {
     CheckBreak();
-    if (!consoleSession.keyQueue.Empty()) return consoleSession.keyQueue.Pop();
+    if (!keyQueue_.Empty()) return keyQueue_.Pop();
     WaitForKeys();
   }
 }
 
-void AwaitInput() {
+void Console::AwaitInput() {
   if (KeyReady()) return;
   WaitForKeys();
 }
 
-Text PollKey() {
+Text Console::PollKey() {
   if (!KeyReady()) return Text();
   const KeyCode key = ReadKey();
   if (key.character != 0) return Text(1, static_cast<char>(key.character));

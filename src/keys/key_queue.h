@@ -41,8 +41,6 @@ class KeyQueue {
   // The keys dropped; a break waiting stays.
   void Clear();
 
-  friend bool operator==(const KeyQueue&, const KeyQueue&) = default;
-
  private:
   std::vector<KeyCode> slots_;  // a ring: size_ keys from first_ on
   std::size_t first_ = 0;

@@ -1,7 +1,6 @@
 #include "posix/posix_terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,13 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "console/terminal_edge.h"
 #include "posix/locale_charset.h"
 #include "posix/raw_mode.h"
 #include "posix/terminal_signals.h"
@@ -39,22 +38,6 @@ Size SizeOf(int fd) {
   if (ioctl(fd, TIOCGWINSZ, &window) != 0) return {DefaultWidth, DefaultHeight};
   return {window.ws_col != 0 ? window.ws_col : DefaultWidth,
           window.ws_row != 0 ? window.ws_row : DefaultHeight};
-}
-
-// The locale is loaded only when its name does not say the character set.
-GlyphSet GlyphsOfLocale() {
-  const std::string_view name =
-      CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  switch (CharsetOfLocaleName(name)) {
-    case NamedCharset::Utf8:
-      return GlyphSet::Utf8;
-    case NamedCharset::Other:
-      return GlyphSet::Ascii;
-    case NamedCharset::Unnamed:
-      break;
-  }
-  std::setlocale(LC_CTYPE, "");
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
 }
 
 unsigned char EraseOf(const termios& found) {
@@ -102,12 +85,7 @@ std::size_t QueuedInput(int fd) {
 }  // namespace
 
 std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
-  // The signal handlers serve one terminal.
-  static bool opened = false;
-  if (opened) {
-    failure = "the terminal is open already";
-    return nullptr;
-  }
+  if (!ClaimEdge(failure)) return nullptr;
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     failure = Describe("cannot open /dev/tty");
@@ -131,7 +109,6 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
       OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
       DecoderFor(found, std::move(capabilities.keys)), capabilities.erase);
   terminal->found_ = found;
-  opened = true;
   return terminal;
 }
 
@@ -158,7 +135,6 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
     : fd_(fd),
       width_(width),
       height_(height),
-      glyphs_(glyphs),
       keys_(std::move(decoder)),
       renderer_(width, height, glyphs, erase) {}
 

@@ -4,6 +4,7 @@
 // found at every ending (see terminal_signals.h for the endings by signal). Its bytes go
 // through the key decoder here, made for this terminal (its erase character, the Linux
 // console's Shift+Tab, the keys its description declares), and the console is handed keys.
+// Its life is an edge's (console/terminal_edge.h).
 
 #include <termios.h>
 
@@ -57,9 +58,6 @@ class PosixTerminal final : public Terminal {
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
-  // How codes outside printable ASCII are drawn, chosen from the locale's character set.
-  GlyphSet Glyphs() const { return glyphs_; }
-
  private:
   // Copies up to `capacity` bytes that the terminal has already delivered; never waits.
   // Returns how many, 0 when none is there.
@@ -77,7 +75,6 @@ class PosixTerminal final : public Terminal {
   bool cookedEnter_ = false;
   int width_;
   int height_;
-  GlyphSet glyphs_;
   KeyStream keys_;
   Renderer renderer_;
   bool entered_ = false;  // EnterSequence sent (again after every continue)

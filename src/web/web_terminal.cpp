@@ -1,5 +1,6 @@
 #include "web/web_terminal.h"
 
+#include "console/terminal_edge.h"
 #include "text/cp437.h"
 #include "web/page_calls.h"
 #include "web/page_input.h"
@@ -10,16 +11,10 @@ namespace {
 constexpr int PageWidth = 80;
 constexpr int PageHeight = 25;
 
-bool opened = false;
-
 }  // namespace
 
 std::unique_ptr<WebTerminal> WebTerminal::Open(std::string& failure) {
-  if (opened) {
-    failure = "the page's grid is open already";
-    return nullptr;
-  }
-  opened = true;
+  if (!ClaimEdge(failure)) return nullptr;
   return std::unique_ptr<WebTerminal>(new WebTerminal());
 }
 

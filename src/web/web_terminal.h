@@ -1,7 +1,8 @@
 #pragma once
 // The real terminal in a browser: an 80 by 25 grid of text in the page, keys from the page's
 // keydown and text events as key records of the Windows console (page_input.h), the program
-// suspended while it waits. The end keeps the last screen and says so beside it.
+// suspended while it waits. The end keeps the last screen and says so beside it. Its life is an
+// edge's (console/terminal_edge.h).
 
 #include <cstddef>
 #include <memory>

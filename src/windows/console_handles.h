@@ -14,7 +14,7 @@ namespace brindlex {
 
 // The console's input and screen buffer, opened by name (CONIN$, CONOUT$), so that redirected
 // standard handles change nothing: the dialogue always talks to the console itself.
-struct ConsoleHandles {
+struct WindowsConsoleHandles {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
 };

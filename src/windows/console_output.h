@@ -11,11 +11,11 @@
 
 namespace brindlex {
 
-class ConsoleOutput {
+class WindowsConsoleOutput {
  public:
   // `window`: the buffer's cells that the console's window shows, read once at the start;
   // nothing outside it is written. `cursorSize`: the cursor's size while it is shown.
-  ConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize);
+  WindowsConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize);
 
   // Makes the window show `screen`. What is already shown is not written again.
   void Present(const ConsoleScreen& screen);
@@ -39,6 +39,6 @@ class ConsoleOutput {
 };
 
 // A model cell as the console shows it: code 0 as a blank, every other code as its glyph.
-CHAR_INFO ConsoleCellOf(const Cell& cell);
+CHAR_INFO WindowsConsoleCellOf(const Cell& cell);
 
 }  // namespace brindlex

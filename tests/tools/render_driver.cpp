@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "posix/locale_charset.h"
 #include "posix/posix_terminal.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
@@ -137,10 +138,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConsoleScreen screen = brindlex::MakeScreen(terminal->Width(), terminal->Height());
+  // As the terminal draws codes outside printable ASCII: it chose by the same locale.
+  const GlyphSet glyphs = brindlex::GlyphsOfLocale();
   for (int sequence = 1; sequence <= sequences; ++sequence) {
     for (int count = 1 + draws.Below(6); count > 0; --count) RandomOperation(draws, screen);
     terminal->Present(screen);
-    WriteModel(folder, sequence, screen, terminal->Glyphs());
+    WriteModel(folder, sequence, screen, glyphs);
     if (AwaitKey(*terminal, screen) == 'q') break;
   }
   terminal->End(0);

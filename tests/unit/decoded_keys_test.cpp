@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/keyboard.h"
+#include "console/console.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
@@ -21,30 +21,28 @@ class DecodedKeysTerminal : public ScriptedTerminal {
   KeyQueue keys_{16};
 };
 
-class DecodedKeysTest : public ::testing::Test {
- protected:
-  void SetUp() override { StartConsoleServices(terminal_); }
-  DecodedKeysTerminal terminal_;
-};
-
-TEST_F(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
-  terminal_.Deliver(KeyPress('y', 21));
-  terminal_.Deliver(KeyPress(0, 72));
-  terminal_.Deliver(KeyPress('N', 49));
-  EXPECT_EQ(PollKey(), "y");
-  EXPECT_EQ(PollKey(), std::string("\0\x48", 2));
-  EXPECT_EQ(PollKey(), "N");
-  EXPECT_EQ(PollKey(), "");
-  EXPECT_EQ(terminal_.Waits(), 0);
+TEST(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
+  DecodedKeysTerminal terminal;
+  Console console(terminal);
+  terminal.Deliver(KeyPress('y', 21));
+  terminal.Deliver(KeyPress(0, 72));
+  terminal.Deliver(KeyPress('N', 49));
+  EXPECT_EQ(console.PollKey(), "y");
+  EXPECT_EQ(console.PollKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(console.PollKey(), "N");
+  EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(terminal.Waits(), 0);
 }
 
-TEST_F(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
-  terminal_.Deliver(KeyPress('1', 2));
-  terminal_.Deliver(BreakEvent);
-  terminal_.Deliver(KeyPress('2', 3));
-  EXPECT_TRUE(KeyReady());
+TEST(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
+  DecodedKeysTerminal terminal;
+  Console console(terminal);
+  terminal.Deliver(KeyPress('1', 2));
+  terminal.Deliver(BreakEvent);
+  terminal.Deliver(KeyPress('2', 3));
+  EXPECT_TRUE(console.KeyReady());
   try {
-    PollKey();
+    console.PollKey();
     ADD_FAILURE() << "the break did not end the program";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "console/session.h"
-#include "dialogue/dialogue.h"
-
 namespace brindlex::testing {
 
 void ScriptedTerminal::ReadKeys(KeyQueue& keys) {
@@ -51,19 +48,6 @@ void ScriptedTerminal::Present(const ConsoleScreen& screen) {
 void ScriptedTerminal::End(int status) {
   ended_ = true;
   throw ProgramEnded{status};
-}
-
-void StartConsoleServices(ScriptedTerminal& terminal) {
-  StartConsole(terminal);
-}
-
-int RunCalculator(ScriptedTerminal& terminal) {
-  StartConsoleServices(terminal);
-  try {
-    RunDialogue();
-  } catch (const ProgramEnded& ended) {
-    return ended.status;
-  }
 }
 
 }  // namespace brindlex::testing

@@ -77,11 +77,4 @@ class ScriptedTerminal : public Terminal {
   bool ended_ = false;
 };
 
-// Runs the whole program on `terminal` from a fresh start (console services, the six values at
-// zero) until it ends; returns the exit status.
-int RunCalculator(ScriptedTerminal& terminal);
-
-// Starts the console services on `terminal` afresh, as the program entry does.
-void StartConsoleServices(ScriptedTerminal& terminal);
-
 }  // namespace brindlex::testing
