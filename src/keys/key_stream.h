@@ -19,8 +19,9 @@ namespace brindlex {
 
 class KeyStream {
  public:
-  // Bytes fed at most in one go.
-  static constexpr std::size_t MaxFeed = 4096;
+  // Bytes fed at most in one go: as many as the console's queue holds, so none is held back
+  // for want of room here.
+  static constexpr std::size_t MaxFeed = 1024;
 
   explicit KeyStream(KeyDecoder decoder = KeyDecoder());
 

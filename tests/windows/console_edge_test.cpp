@@ -39,7 +39,7 @@ void ExpectGivenBack(const WindowsConsoleHandles& console, const WindowsConsoleS
 }
 
 // The console of the test process, opened as the program opens it.
-class ConsoleTest : public ::testing::Test {
+class WindowsConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     console_ = {OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
@@ -101,7 +101,7 @@ INPUT_RECORD Focus() {
 
 // Records no more than their keys surely fit: a queue with room for two records' worth of the
 // longest repeat takes two of three, and the third waits in the console.
-TEST_F(ConsoleTest, RecordsAreTakenOnlyAsFarAsTheirKeysFit) {
+TEST_F(WindowsConsoleTest, RecordsAreTakenOnlyAsFarAsTheirKeysFit) {
   Inject({Key(true, 'A', L'a'), Key(true, 'B', L'b'), Key(true, 'C', L'c')});
   KeyQueue keys(2 * MaxRepeat + 1);
   DWORD read = 0;
@@ -116,7 +116,7 @@ TEST_F(ConsoleTest, RecordsAreTakenOnlyAsFarAsTheirKeysFit) {
 // Records as wine's console makes them of typing: every key-down with its key-up, Shift on its
 // own, Esc without a character, a character beyond ASCII without a virtual key, and events that
 // are not keys. Only the presses come out, in order, and nothing is left to wake a wait.
-TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
+TEST_F(WindowsConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   // As the program reads: a Ctrl+C record is a key, not the console's signal.
   ASSERT_TRUE(SetConsoleMode(console_.input, ProgramInputMode(found_.inputMode)));
   Inject({Key(true, 'A', L'a'), Key(false, 'A', L'a'), Key(true, VK_SHIFT, 0, SHIFT_PRESSED),
@@ -157,7 +157,7 @@ ConsoleScreen SampleScreen(int width, int height) {
 
 // Every cell of the window as its glyph in the model's colour, code 0 as a blank; the cursor
 // where the model has it, shown.
-TEST_F(ConsoleTest, PresentShowsTheModelInTheWindow) {
+TEST_F(WindowsConsoleTest, PresentShowsTheModelInTheWindow) {
   const SMALL_RECT window = Window();
   WindowsConsoleOutput output(console_.output, window, found_.cursor.dwSize);
   const ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
@@ -190,7 +190,7 @@ TEST_F(ConsoleTest, PresentShowsTheModelInTheWindow) {
 
 // A flush writes the rows that changed and no others: a mark made behind the edge's back on an
 // unchanged row stays, while the changed row shows the model.
-TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
+TEST_F(WindowsConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
   const SMALL_RECT window = Window();
   WindowsConsoleOutput output(console_.output, window, found_.cursor.dwSize);
   ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
@@ -210,7 +210,7 @@ TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
 // The whole terminal: it takes the console over (the program's input mode, the cursor hidden,
 // the output colour), reads the window's size, wakes for a key and for the console's Ctrl+C,
 // and gives back exactly what it found when it is let go.
-TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
+TEST_F(WindowsConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));  // something to give back
   WindowsConsoleState before;
   ASSERT_TRUE(ReadWindowsConsoleState(console_, before));
@@ -282,7 +282,7 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
 // A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
 // the handler's work is called as the handler calls it): in a process of its own, which ends
 // with the status of a process its console ended, the console given back as it was found.
-TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
+TEST_F(WindowsConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
   WindowsConsoleState before;
   ASSERT_TRUE(ReadWindowsConsoleState(console_, before));
@@ -300,7 +300,7 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
 
 // A crash (an access violation on a thread of the program's, where nothing catches it): the
 // console is given back before the system ends the process.
-TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
+TEST_F(WindowsConsoleTest, ACrashGivesTheConsoleBack) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
   WindowsConsoleState before;
   ASSERT_TRUE(ReadWindowsConsoleState(console_, before));
