@@ -1,5 +1,5 @@
 #pragma once
-// The console's input records in, key events out: the records waiting are taken as far as
+// The Windows console's input records in, key events out: the records waiting are taken as far as
 // their keys surely fit (what is left keeps the input handle signalled), key-downs are
 // translated, the rest passed over.
 
