@@ -45,11 +45,12 @@ void TranslateRecord(const INPUT_RECORD& record, KeyQueue& keys) {
 bool TakeWaitingRecords(HANDLE input, KeyQueue& keys, DWORD& read) {
   INPUT_RECORD records[RecordsPerRead];
   read = 0;
+  // Each record may stand for MaxRepeat keys: only as many records as surely fit.
+  const std::size_t fit = std::min(RecordsPerRead, keys.Room() / MaxRepeat);
+  if (fit == 0) return true;
   DWORD waiting = 0;
   if (GetNumberOfConsoleInputEvents(input, &waiting) == 0) return false;
-  // Each record may stand for MaxRepeat keys: only as many records as surely fit.
-  const DWORD wanted =
-      static_cast<DWORD>(std::min<std::size_t>({waiting, RecordsPerRead, keys.Room() / MaxRepeat}));
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(waiting, fit));
   if (wanted == 0) return true;
   if (ReadConsoleInputW(input, records, wanted, &read) == 0) return false;
   std::for_each(records, records + read, [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });

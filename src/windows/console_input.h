@@ -13,7 +13,7 @@ namespace brindlex {
 
 // A key held down long enough repeats; a count this high only comes from a stuck key.
 inline constexpr WORD MaxRepeat = 64;
-// Records taken in one read, and the keys that they can make at most.
+// Records taken in one read at most, and the keys that they can make at most.
 inline constexpr std::size_t RecordsPerRead = 128;
 inline constexpr std::size_t KeysPerRead = RecordsPerRead * MaxRepeat;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The screen model onto the Windows console's window with cell writes: the rows that changed since the
-// last flush in one WriteConsoleOutputW call, each cell's code page 437 glyph in its colour; the
-// cursor's place and visibility when they changed. The console ignores nothing here that a
+// The screen model onto the Windows console's window with cell writes: the rows that changed since
+// the last flush in one WriteConsoleOutputW call, each cell's code page 437 glyph in its colour;
+// the cursor's place and visibility when they changed. The console ignores nothing here that a
 // terminal would interpret: no text stream, no escape sequences.
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// What the program changes in the Windows console, as it found it: both modes, the cursor's size and
-// visibility and the text attribute. Taken at the start and put back at every ending.
+// What the program changes in the Windows console, as it found it: both modes, the cursor's size
+// and visibility and the text attribute. Taken at the start and put back at every ending.
 
 #include "windows/console_handles.h"
 

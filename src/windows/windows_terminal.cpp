@@ -21,8 +21,6 @@ struct WindowsTerminal::Parts {
   WindowsConsoleState found;
   WindowsConsoleOutput output;
   HANDLE breakEvent;
-  // The keys of the records last read that the console's queue had no room for yet.
-  KeyQueue keys;
 };
 
 namespace {
@@ -130,8 +128,7 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   // The window's size, not the buffer's, read once: a later resize is not followed.
   const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
   auto parts = std::make_unique<Parts>(
-      Parts{handles, found, WindowsConsoleOutput(handles.output, window, cursorSize), breakEvent,
-            KeyQueue(KeysPerRead)});
+      Parts{handles, found, WindowsConsoleOutput(handles.output, window, cursorSize), breakEvent});
   return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(parts)));
 }
 
@@ -176,21 +173,19 @@ int WindowsTerminal::Height() const {
 
 void WindowsTerminal::ReadKeys(KeyQueue& keys) {
   if (breakSignalled.exchange(0) != 0) keys.Push(BreakEvent);
-  KeyQueue& staged = parts_->keys;
-  staged.MoveInto(keys);
-  // Bounded, so that a console that never stops delivering cannot hold the program in here;
-  // what is left keeps the input handle signalled.
-  for (int batch = 0; batch < 8 && staged.Empty() && keys.Room() > 0; ++batch) {
+  // Straight into the console's queue, as far as it surely has room. Bounded, so that a
+  // console that never stops delivering cannot hold the program in here; what is left keeps
+  // the input handle signalled.
+  for (int batch = 0; batch < 8; ++batch) {
     DWORD read = 0;
     // A console that has gone away ends the program, as a hang-up does on a terminal.
-    if (!TakeWaitingRecords(parts_->handles.input, staged, read)) EndNow(EndedByConsole);
-    staged.MoveInto(keys);
+    if (!TakeWaitingRecords(parts_->handles.input, keys, read)) EndNow(EndedByConsole);
     if (read == 0) break;
   }
 }
 
 void WindowsTerminal::WaitForInput() {
-  if (!parts_->keys.Empty() || breakSignalled.load() != 0) return;
+  if (breakSignalled.load() != 0) return;
   // The input handle is signalled while any record waits, key-ups and other events included;
   // ReadKeys takes them as far as their keys fit, and this wait comes only once the console's
   // queue is empty, so it wakes only for something new.

@@ -36,7 +36,8 @@ class WindowsTerminal final : public Terminal {
 
   int Width() const override;
   int Height() const override;
-  // The console delivers key records, translated here (keys/windows_key_records.h).
+  // The console delivers key records, translated here (keys/windows_key_records.h) straight
+  // into `keys`, a record only while `keys` has room for its longest repeat (MaxRepeat keys).
   void ReadKeys(KeyQueue& keys) override;
   void WaitForInput() override;
   void Present(const ConsoleScreen& screen) override;

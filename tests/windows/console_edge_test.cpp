@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "keys/key_queue.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
@@ -236,7 +237,7 @@ TEST_F(WindowsConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
 
   Inject({Key(false, 'Q', L'q'), Key(true, VK_F1, 0, SHIFT_PRESSED)});
   terminal->WaitForInput();
-  KeyQueue keys(4);
+  KeyQueue keys(KeyQueueCapacity);
   terminal->ReadKeys(keys);
   ASSERT_EQ(keys.Size(), 1u);
   EXPECT_EQ(keys.Pop(), (KeyCode{0, 84}));
