@@ -14,7 +14,6 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/run_process.h"
 #include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
@@ -34,27 +33,6 @@ std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
   return AwaitShown(session, model, WineTimeout, WineColours);
 }
 
-// stty -g of the pane's terminal, read from outside.
-std::string SettingsNow(const TmuxSession& session) {
-  std::string settings = RunProcess({"stty", "-F", session.PaneTty(), "-g"}).output;
-  while (!settings.empty() && settings.back() == '\n') settings.pop_back();
-  return settings;
-}
-
-// The terminal as the program found it: its settings, the cursor shown, auto-wrap on, the main
-// screen; empty when it is so.
-std::string TerminalMismatch(const TmuxSession& session) {
-  std::string wrong;
-  const std::string before = session.SettingsBefore();
-  const std::string now = SettingsNow(session);
-  if (now != before) wrong += "settings " + now + ", found as " + before + "\n";
-  const PaneModes modes = session.Modes();
-  if (!modes.cursorVisible) wrong += "cursor hidden\n";
-  if (!modes.autoWrap) wrong += "auto-wrap off\n";
-  if (modes.alternateScreen) wrong += "on the alternate screen\n";
-  return wrong;
-}
-
 // Ended with status 0 and the terminal given back. wine's console host, a process of its own,
 // puts the terminal's settings back just after the program has ended, so they are read from
 // outside until they are back (or the time is up) rather than right after the end.
@@ -66,7 +44,7 @@ std::string EndedWithZero(const TmuxSession& session) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
-    std::string wrong = TerminalMismatch(session);
+    std::string wrong = GivenBackMismatch(session, SettingsNow(session));
     if (wrong.empty() || std::chrono::steady_clock::now() >= deadline) return wrong;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
