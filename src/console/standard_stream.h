@@ -13,9 +13,10 @@ namespace brindlex {
 // character device (the null device is none).
 bool IsTerminalStream(std::FILE* stream);
 
-// From now on `stream` (stdin) gives its bytes as they are: no line end turned into another,
-// no byte taken for the end of the input. It is so on POSIX already; on Windows its text mode
-// would end it at a Ctrl+Z byte and drop the CR of each CR LF.
+// From now on `stream` (stdin), unless it is a terminal, gives its bytes as they are: no line
+// end turned into another, no byte taken for the end of the input. It is so on POSIX already; on
+// Windows the text mode of a file or a pipe would end it at a Ctrl+Z byte and drop the CR of
+// each CR LF. A terminal keeps the way its system ends the input (Ctrl+D, Ctrl+Z Enter).
 void ReadAsBytes(std::FILE* stream);
 
 }  // namespace brindlex

@@ -17,9 +17,11 @@ bool IsTerminalStream(std::FILE* stream) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
+// A console keeps its text mode: there Ctrl+Z at the start of a line is how a person ends the
+// input, as Ctrl+D is at a POSIX terminal.
 void ReadAsBytes(std::FILE* stream) {
   const int fd = _fileno(stream);
-  if (fd >= 0) _setmode(fd, _O_BINARY);
+  if (fd >= 0 && !IsTerminalStream(stream)) _setmode(fd, _O_BINARY);
 }
 
 }  // namespace brindlex
