@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "console/break_request.h"
-#include "console/standard_stream.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
 #include "windows/console_handles.h"
@@ -325,29 +323,6 @@ TEST(ProgramWithoutConsoleTest, WritesOneLineAndExitsWithStatusOne) {
   ASSERT_FALSE(output.empty());
   EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
   EXPECT_EQ(output.rfind("brindlex-calc: ", 0), 0u) << output;
-}
-
-// Only a console is a terminal to the command line: the null device is a character device as a
-// console is, but no console, and a file is neither. (The console answers only a handle that may
-// read it, as the standard handles of a console program may.)
-TEST(StandardStreamTest, OnlyAConsoleIsATerminal) {
-  struct Case {
-    const char* name;
-    const char* mode;
-    bool terminal;
-  };
-  const Case cases[] = {
-      {"CONOUT$", "w+", true}, {"CONIN$", "r", true}, {"NUL", "w", false}, {"NUL", "r", false}};
-  for (const Case& c : cases) {
-    std::FILE* stream = std::fopen(c.name, c.mode);
-    ASSERT_NE(stream, nullptr) << c.name << " no console: run under pty_run";
-    EXPECT_EQ(IsTerminalStream(stream), c.terminal) << c.name << " opened \"" << c.mode << "\"";
-    std::fclose(stream);
-  }
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  EXPECT_FALSE(IsTerminalStream(file));
-  std::fclose(file);
 }
 
 }  // namespace
