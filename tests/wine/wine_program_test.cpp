@@ -1,7 +1,8 @@
 // brindlex-calc.exe under wine, in a tmux pane whose terminal wine's console draws on: the
 // 640 by 480 cycle cell for cell, the editing keys, both answers, the break through Ctrl+C (the
 // console's CTRL_C_EVENT) and error 11. Every ending leaves the terminal's settings as they
-// were, the cursor shown and status 0.
+// were, the cursor shown and status 0. Its command line without a console: the batch's table
+// of lines, and the null device, which is no terminal.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/tmux_session.h"
+#include "support/reference/batch_cases.h"
 
 namespace brindlex::testing {
 namespace {
@@ -27,6 +29,13 @@ constexpr OutputColours WineColours = OutputColours::DefaultToo;
 
 std::vector<std::string> WineCalculator() {
   return {"env", "WINEDEBUG=-all", "wine", BRINDLEX_WINDOWS_PROGRAM};
+}
+
+// The host's path as wine's drive Z: names it.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:";
+  for (const char c : path) windows += c == '/' ? '\\' : c;
+  return windows;
 }
 
 std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
@@ -121,6 +130,52 @@ TEST(WineProgramTest, ZeroHeightReportsErrorEleven) {
   ASSERT_EQ(EndedWithZero(session), "");
   EXPECT_EQ(Mismatch(session, FaultReportOf("100", "0", "Error 11 at pgm-ctr: 460"), WineColours),
             "");
+}
+
+// A console program's written lines end in CR LF: read as LF, to compare with a POSIX system's.
+std::string WithLineFeeds(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+// The batch's lines, the same table as the native program's: standard input from a file, both
+// outputs to pipes, no console at all.
+class WineBatchTableTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(WineBatchTableTest, StatusOutputAndErrors) {
+  const BatchCase& c = GetParam();
+  ProcessOptions options;
+  options.newSession = true;
+  options.input = c.input;
+  options.timeout = WineTimeout;
+  std::vector<std::string> command = WineCalculator();
+  command.push_back("-");
+  const ProcessResult result = RunProcess(command, options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(WithLineFeeds(result.output), c.output);
+  EXPECT_EQ(WithLineFeeds(result.errors), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, WineBatchTableTest, ::testing::ValuesIn(BatchCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The null device is no console: with standard input from NUL and both outputs into one pipe,
+// the program writes in pieces, its warning before its result, as to any file or pipe; a
+// console would have them line by line, the result first.
+TEST(WineCommandLineTest, TheNullDeviceIsNoTerminal) {
+  ProcessOptions options;
+  options.newSession = true;
+  options.timeout = WineTimeout;
+  const ProcessResult result =
+      RunProcess({"env", "WINEDEBUG=-all", "wine", "cmd", "/c",
+                  WindowsPath(BRINDLEX_WINDOWS_PROGRAM) + " 640 480 <NUL 2>&1"},
+                 options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(WithLineFeeds(result.output),
+            "brindlex-calc: warning: 434 lines exceed 346, the waterfall runs longer than 13.7 s\n"
+            "145 434\n");
 }
 
 }  // namespace
