@@ -40,7 +40,7 @@ struct RunFigures {
 void AwaitRow(PtySession& session, std::string_view text, const char* what) {
   const std::string row(VisibleText(text));
   const auto shown = session.WaitFor(
-      [&](const ScreenMirror& screen) { return screen.FindRow(row) != 0; }, AnswerLimit);
+      [&](const TerminalEmulator& screen) { return screen.FindRow(row) != 0; }, AnswerLimit);
   if (!shown) throw std::runtime_error(std::string("the program never showed ") + what);
 }
 
