@@ -3,12 +3,17 @@
 // terminal gone. Every ending gives the terminal back exactly as it was found, and the
 // process is gone afterwards.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -20,9 +25,11 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
+#include "support/pane/poll_until.h"
 #include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
+#include "support/system/pseudo_terminal.h"
 #include "support/system/signal_defaults.h"
 
 namespace brindlex::testing {
@@ -329,6 +336,82 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeTest,
                            return std::string(std::get<0>(info.param).name) +
                                   NameOf(std::get<1>(info.param));
                          });
+
+// A descriptor of the test's own on the terminal side of `pty` (the program's side is not the
+// test's to keep open); -1 when it cannot be had.
+int OpenTerminalSide(const PseudoTerminal& pty) {
+  return open(ptsname(pty.Master()), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+std::optional<termios> TerminalSettings(const PseudoTerminal& pty) {
+  const int terminal = OpenTerminalSide(pty);
+  if (terminal < 0) return std::nullopt;
+  termios settings{};
+  const bool read = tcgetattr(terminal, &settings) == 0;
+  close(terminal);
+  if (!read) return std::nullopt;
+  return settings;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// How soon an ending must be over on a terminal that does not read, and how long the test
+// waits at most to say how late it was.
+constexpr std::chrono::milliseconds PromptEnd(500);
+constexpr std::chrono::milliseconds LateEndCap(5000);
+
+// A terminal that does not read (here the master side of a pseudo-terminal that nobody reads),
+// and a first frame far larger than its buffer (2048 by 2048 cells on a terminal without
+// background-colour erase, so every blank is drawn): the program sleeps in its write. Then the
+// terminal's output is suspended as well (as by XOFF), so that not even the few bytes that the
+// kernel's spare buffers may still take get through. SIGTERM still ends the program at once,
+// by the signal, and the terminal has its settings back; the leave bytes, which find no room,
+// are given up after a short wait.
+TEST(FullTerminalTest, TermEndsAtOnceAndGivesTheSettingsBack) {
+  PseudoTerminal pty(2048, 2048);
+  ASSERT_TRUE(pty.Opened());
+  termios found{};
+  ASSERT_EQ(tcgetattr(pty.Terminal(), &found), 0);
+  StartOptions options;
+  options.environment = {"TERM=brindlex-undescribed"};  // no description: no bce
+  const pid_t pid = StartOnTerminal(pty, {Calculator}, options);
+  ASSERT_GT(pid, 0);
+  // Raw mode taken, and asleep in the write of the first frame.
+  ASSERT_TRUE(PollUntil(PaneTimeout, [&] {
+    const std::optional<termios> now = TerminalSettings(pty);
+    return now && (now->c_lflag & ICANON) == 0;
+  }));
+  ASSERT_TRUE(AwaitAsleep(pid));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(ReadStat(pid).value_or(ProcessStat{}).state, "S");
+  const int suspender = OpenTerminalSide(pty);
+  ASSERT_GE(suspender, 0);
+  ASSERT_EQ(tcflow(suspender, TCOOFF), 0);
+
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const auto sent = std::chrono::steady_clock::now();
+  int status = 0;
+  const bool ended = PollUntil(
+      LateEndCap, [&] { return waitpid(pid, &status, WNOHANG) == pid; },
+      std::chrono::milliseconds(5));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - sent);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "still there " << LateEndCap.count() << " ms after SIGTERM";
+  EXPECT_LE(took, PromptEnd) << "ended " << took.count() << " ms after SIGTERM";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const std::optional<termios> after = TerminalSettings(pty);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_TRUE(SameSettings(*after, found));
+  close(suspender);
+}
 
 // The terminal goes away while the program waits at `where`; with `hangUpIgnored`, SIGHUP is
 // ignored (as under nohup), so that only the terminal itself can tell.
