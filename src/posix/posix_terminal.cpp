@@ -157,7 +157,8 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
       height_(height),
       glyphs_(glyphs),
       keys_(std::move(decoder)),
-      renderer_(width, height, glyphs, erase) {}
+      renderer_(width, height, glyphs, erase),
+      enter_(EnterSequence()) {}
 
 std::size_t PosixTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
   char buffer[4096];
@@ -200,17 +201,16 @@ void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
 }
 
 void PosixTerminal::Present(const ConsoleScreen& screen) {
-  std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
   // After a change of the window's size the terminal has cut, moved or reflowed the cells.
   const bool continued = TakeContinued();
   const bool resized = TakeResized();
   if (continued || resized) renderer_.Invalidate();
-  if (continued || !entered_) {
-    bytes = EnterSequence();
-    entered_ = true;
-  }
-  bytes += renderer_.Frame(screen);
+  const bool enter = continued || !entered_;
+  entered_ = true;
+  // In the renderer's own room, taken when the terminal was opened: a frame needs no memory.
+  const std::string& bytes =
+      renderer_.Frame(screen, enter ? std::string_view(enter_) : std::string_view());
   if (!bytes.empty()) Send(bytes);
 }
 
