@@ -167,8 +167,10 @@ void AllowContinues(bool allowed) {
 // continue that waited, held off, while a plain raise sent the stop would be lost and leave the
 // process stopped for good. Here the stop is sent held off; from then on a continue throws it
 // away instead. A continue that came before is counted: the kernel hands a waiting signal over
-// on the return from every system call, and one is made just before the stop is sent, so only
-// a continue that comes in the few instructions between the two can still be lost.
+// on the return from every system call, and one is made just before the stop is sent. Only a
+// continue that comes between the two (the return from one call and the entry into the next,
+// a microsecond or so) can still be lost: the kernel has no call that sends a stop only when no
+// continue waits.
 bool StopBy(int signal, int before) {
   sigset_t pending;
   sigpending(&pending);
