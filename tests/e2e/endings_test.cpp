@@ -25,10 +25,10 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/poll_until.h"
-#include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/poll_until.h"
 #include "support/system/process_figures.h"
+#include "support/system/process_probe.h"
 #include "support/system/pseudo_terminal.h"
 #include "support/system/signal_defaults.h"
 
@@ -380,7 +380,7 @@ TEST(FullTerminalTest, TermEndsAtOnceAndGivesTheSettingsBack) {
   const pid_t pid = StartOnTerminal(pty, {Calculator}, options);
   ASSERT_GT(pid, 0);
   // Raw mode taken, and asleep in the write of the first frame.
-  ASSERT_TRUE(PollUntil(PaneTimeout, [&] {
+  ASSERT_TRUE(PollUntil(ProcessTimeout, [&] {
     const std::optional<termios> now = TerminalSettings(pty);
     return now && (now->c_lflag & ICANON) == 0;
   }));
