@@ -136,7 +136,8 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
       width_(width),
       height_(height),
       keys_(std::move(decoder)),
-      renderer_(width, height, glyphs, erase) {}
+      renderer_(width, height, glyphs, erase),
+      enter_(EnterSequence()) {}
 
 void PosixTerminal::ReadKeys(KeyQueue& keys) {
   // Out of band: a SIGINT is a break however many keys wait ahead of it.
@@ -188,17 +189,16 @@ void PosixTerminal::WaitForInput() {
 }
 
 void PosixTerminal::Present(const ConsoleScreen& screen) {
-  std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
   // After a change of the window's size the terminal has cut, moved or reflowed the cells.
   const bool continued = TakeContinued();
   const bool resized = TakeResized();
   if (continued || resized) renderer_.Invalidate();
-  if (continued || !entered_) {
-    bytes = EnterSequence();
-    entered_ = true;
-  }
-  bytes += renderer_.Frame(screen);
+  const bool enter = continued || !entered_;
+  entered_ = true;
+  // In the renderer's own room, taken when the terminal was opened: a frame needs no memory.
+  const std::string& bytes =
+      renderer_.Frame(screen, enter ? std::string_view(enter_) : std::string_view());
   if (!bytes.empty()) Send(bytes);
 }
 

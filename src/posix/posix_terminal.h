@@ -77,7 +77,8 @@ class PosixTerminal final : public Terminal {
   int height_;
   KeyStream keys_;
   Renderer renderer_;
-  bool entered_ = false;  // EnterSequence sent (again after every continue)
+  const std::string enter_;  // EnterSequence, made before the terminal is taken over
+  bool entered_ = false;     // enter_ sent (again after every continue)
 };
 
 }  // namespace brindlex
