@@ -3,6 +3,7 @@
 #include "text/cp437.h"
 #include "web/page_calls.h"
 #include "web/page_input.h"
+#include "web/page_live_region.h"
 
 namespace brindlex {
 namespace {
@@ -36,10 +37,17 @@ int WebTerminal::Height() const {
 }
 
 std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  return TakePageKeys(keys, capacity);
+  const std::size_t count = TakePageKeys(keys, capacity);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (keys[i].kind == KeyEvent::Kind::Key && keys[i].key.character == EnterCharacter) {
+      enterHandedOver_ = true;
+    }
+  }
+  return count;
 }
 
 void WebTerminal::WaitForInput(int timeoutMilliseconds) {
+  TellPage(liveLines_.Waiting(shown_));
   if (PageKeysWaiting()) return;
   SleepUntilWoken(timeoutMilliseconds);
 }
@@ -52,11 +60,17 @@ void WebTerminal::Present(const ConsoleScreen& screen) {
   }
   ShowCells(glyphs_.data(), screen.width, screen.height, screen.cursorRow, screen.cursorColumn,
             screen.cursorVisible);
+  // The live region: the rows finished now; the rest once it is known whether the program waits
+  // or ends after this frame.
+  shown_ = screen;
+  TellPage(liveLines_.Presented(screen, enterHandedOver_));
+  enterHandedOver_ = false;
 }
 
 void WebTerminal::End(int) {
   // The status has no one to go to: every ending of the dialogue is 0.
   StopPageKeys();
+  TellPage(liveLines_.Ended(shown_));
   EndInPage();
 }
 
