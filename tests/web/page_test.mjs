@@ -55,11 +55,11 @@ const EndedLine = 'The program has ended.';
 async function expectSpoken(session, lines, { alert = [], allowed } = {}) {
   const endsWith = (log, tail) => tail.every((line, i) => log[log.length - tail.length + i] === line);
   const spoken = await settled(() => session.evaluate(readSpoken),
-    (value) => endsWith(value.log, lines) && endsWith(value.alert, alert));
+    (value) => endsWith(value.log, lines) && JSON.stringify(value.alert) === JSON.stringify(alert));
   if (!endsWith(spoken.log, lines)) {
     throw new Error(`the live region ends ${JSON.stringify(spoken.log.slice(-lines.length))}, not ${JSON.stringify(lines)}`);
   }
-  if (!endsWith(spoken.alert, alert)) {
+  if (JSON.stringify(spoken.alert) !== JSON.stringify(alert)) {
     throw new Error(`the error report region holds ${JSON.stringify(spoken.alert)}, not ${JSON.stringify(alert)}`);
   }
   const stray = allowed ? spoken.log.filter((line) => !allowed.has(line)) : [];
