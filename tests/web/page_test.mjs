@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from './browsers.mjs';
 import { readSpoken, settled } from './page_session.mjs';
+import { pdfText } from './pdf_text.mjs';
 
 const [browserName, pagePath, screensPath, artefacts] = process.argv.slice(2);
 const screens = JSON.parse(readFileSync(screensPath, 'utf8'));
@@ -199,6 +200,26 @@ async function phoneCycle(session, width, height) {
   await tap(button('Escape'));
   await expectShown(session, screens.widthPrompt, '"widthPrompt"');
   return { tap, button };
+}
+
+// The contrast ratio of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, bl] = colour.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+function colours() {
+  const style = (id) => getComputedStyle(document.getElementById(id));
+  return { page: getComputedStyle(document.body).backgroundColor, text: getComputedStyle(document.body).color,
+    grid: style('screen').color, gridBackground: style('screen').backgroundColor,
+    keys: style('keys').display, touch: style('touch').display };
 }
 
 const cases = {
@@ -436,6 +457,46 @@ const cases = {
     await expectScreen(session, 'widthPrompt');
     await session.evaluate(keyBurst, 'Backspace', 8, 70000);
     await expectShown(session, withEntry(screens.widthPrompt, '5'), 'with the entry "5"');
+  },
+
+  // Printed, the grid is black on white with the result line in it; the key line and the touch
+  // keys are left out.
+  async printed(session) {
+    if (session.browserName !== 'chromium') throw new Skip('page.pdf() and the print media are Chromium\'s here');
+    await session.type('640\r480\r');
+    await expectScreen(session, 'result640By480');
+    await session.page.emulateMediaType('print');
+    const print = await session.evaluate(colours);
+    if (contrast(print.grid, print.gridBackground) < 7 || print.keys !== 'none' || print.touch !== 'none') {
+      throw new Error(`printed: ${JSON.stringify(print)}`);
+    }
+    const lines = pdfText(Buffer.from(await session.page.pdf({ format: 'A4' })));
+    const result = screens.result640By480.rows[8];
+    if (!lines.some((line) => line.trimEnd() === result.trimEnd())) {
+      throw new Error(`the printed page lacks ${JSON.stringify(result)}: ${JSON.stringify(lines.slice(0, 30))}`);
+    }
+    const keyLine = await session.evaluate(() => document.getElementById('keys').textContent);
+    const touchKeys = lines.filter((line) => /^(Esc|Break|Left)$/.test(line.trim()) || keyLine.includes(line.trim()) && line.trim().length > 20);
+    if (touchKeys.length > 0) throw new Error(`the printed page holds ${JSON.stringify(touchKeys)}`);
+  },
+
+  // The page around the grid follows the colour scheme; the grid stays light grey on black.
+  async colourScheme(session) {
+    if (session.browserName !== 'chromium') throw new Skip('the colour scheme is set through CDP, Chromium\'s alone');
+    await expectScreen(session, 'widthPrompt');
+    const seen = {};
+    for (const scheme of ['light', 'dark']) {
+      await session.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      seen[scheme] = await session.evaluate(colours);
+    }
+    const { light, dark } = seen;
+    const wrong = [];
+    if (contrast(light.page, 'rgb(255, 255, 255)') > 1.2 || contrast(light.page, light.text) < 7) wrong.push('light');
+    if (contrast(dark.page, 'rgb(0, 0, 0)') > 1.2 || contrast(dark.page, dark.text) < 7) wrong.push('dark');
+    for (const scheme of [light, dark]) {
+      if (scheme.grid !== 'rgb(170, 170, 170)' || scheme.gridBackground !== 'rgb(0, 0, 0)') wrong.push('the grid');
+    }
+    if (wrong.length > 0) throw new Error(`colour scheme wrong for ${wrong.join(', ')}: ${JSON.stringify(seen)}`);
   },
 
   // A phone: the grid fits 320 px, the result is read in the live region, and a whole cycle
