@@ -2,9 +2,12 @@
 // browser takes from navigation to the first prompt against the same browser loading an empty
 // page; the main thread's time while the program waits in the entry and at the question
 // (Chromium's task metrics, beside an empty page's); key echo, from a keydown to the grid that
-// shows its character.
+// shows its character; in Chromium, the first prompt in a fresh tab against an empty page's load
+// there, and the memory of the tab's renderer with the page at the first prompt against an empty
+// page's (the proportional set size of the browser's renderer processes, each in a browser of
+// its own).
 //   node page_bench.mjs <page.html> [chromium|firefox ...]
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -82,6 +85,82 @@ async function navigationTimes(browser) {
   return { prompt: median(prompt), empty: median(empty) };
 }
 
+// Each load in a tab of its own, opened for it: the page's first prompt and the empty page's
+// load, from navigation start.
+async function freshTabTimes(browser) {
+  const prompt = [];
+  const empty = [];
+  for (let i = 0; i < Loads; ++i) {
+    let page = await browser.newPage();
+    await page.evaluateOnNewDocument(watchGrid);
+    await page.goto(pageUrl, { waitUntil: 'load' });
+    await untilTrue(page, () => window.benchFirstPrompt !== null);
+    prompt.push(await page.evaluate(() => window.benchFirstPrompt));
+    await page.close();
+    page = await browser.newPage();
+    await page.goto(emptyUrl, { waitUntil: 'load' });
+    empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    await page.close();
+  }
+  return { prompt: median(prompt), empty: median(empty) };
+}
+
+// The proportional set size (KiB) of every renderer process under the browser's.
+function rendererMemory(browserPid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const parent = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const visit = (pid) => {
+    for (const child of children.get(pid) ?? []) {
+      try {
+        if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
+          total += Number(readFileSync(`/proc/${child}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+)/m)[1]);
+        }
+      } catch {
+        // gone meanwhile
+      }
+      visit(child);
+    }
+  };
+  visit(browserPid);
+  return total;
+}
+
+// The renderers' memory with one tab at `url`, in a browser of its own, once it has settled.
+async function tabMemory(url, ready) {
+  const { browser, close } = await launchBrowser('chromium');
+  try {
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    if (ready) await untilTrue(page, ready);
+    await sleep(2000);
+    const wasm = await page.evaluate(() => (typeof wasmMemory === 'undefined' ? 0 : wasmMemory.buffer.byteLength));
+    return { kib: rendererMemory(browser.process().pid), wasm };
+  } finally {
+    await close();
+  }
+}
+
+async function memoryCosts() {
+  const runs = { page: [], empty: [] };
+  let wasm = 0;
+  for (let i = 0; i < 5; ++i) {
+    const page = await tabMemory(pageUrl, () => document.getElementById('screen').textContent.includes('width ?'));
+    wasm = page.wasm;
+    runs.page.push(page.kib);
+    runs.empty.push((await tabMemory(emptyUrl)).kib);
+  }
+  return { page: median(runs.page), empty: median(runs.empty), wasm };
+}
+
 // Main-thread time (Chromium's TaskDuration) per second over IdleSeconds, on a page as it stands,
 // once what its last step started has settled.
 async function taskTimePerSecond(page) {
@@ -143,6 +222,14 @@ for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefo
                 `load ${ms(navigation.empty)}: ratio ${(navigation.prompt / navigation.empty).toFixed(2)}` +
                 ` (medians of ${Loads})`);
     if (name === 'chromium') {
+      const fresh = await freshTabTimes(browser);
+      console.log(`  in a fresh tab: the first prompt ${ms(fresh.prompt)}, an empty page's load ` +
+                  `${ms(fresh.empty)}: ratio ${(fresh.prompt / fresh.empty).toFixed(2)} (medians of ${Loads})`);
+      const memory = await memoryCosts();
+      console.log(`  renderers' memory (PSS, medians of 5 browsers): with the page ` +
+                  `${(memory.page / 1024).toFixed(1)} MiB, with an empty page ${(memory.empty / 1024).toFixed(1)} MiB: ` +
+                  `+${((memory.page - memory.empty) / 1024).toFixed(1)} MiB; the WebAssembly memory ` +
+                  `${(memory.wasm / 1048576).toFixed(2)} MiB`);
       const idle = await idleCosts(browser);
       console.log(`  main-thread time while waiting (per second, over ${IdleSeconds} s): entry ` +
                   `${ms(idle.entry)}, question ${ms(idle.question)}, an empty page ${ms(idle.blank)}`);
