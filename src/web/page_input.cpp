@@ -20,6 +20,7 @@ constexpr std::size_t MaxWaitingKeys = 64 * 1024;
 
 std::deque<KeyEvent> waitingKeys;
 bool taking = true;
+bool enterDelivered = false;
 
 // Where the page writes a keydown's `key` before it calls in: UTF-16 units.
 char16_t keyText[32];
@@ -34,6 +35,9 @@ void Deliver(const WindowsKeyRecord& record) {
   const std::optional<KeyEvent> key = TranslateKeyRecord(record);
   if (!key || !taking || waitingKeys.size() >= MaxWaitingKeys) return;
   waitingKeys.push_back(*key);
+  if (key->kind == KeyEvent::Kind::Key && key->key.character == EnterCharacter) {
+    enterDelivered = true;
+  }
   WakeProgram();
 }
 
@@ -44,6 +48,12 @@ std::size_t TakePageKeys(KeyEvent* keys, std::size_t capacity) {
   std::copy_n(waitingKeys.begin(), count, keys);
   waitingKeys.erase(waitingKeys.begin(), waitingKeys.begin() + static_cast<std::ptrdiff_t>(count));
   return count;
+}
+
+bool TakeEnterDelivered() {
+  const bool delivered = enterDelivered;
+  enterDelivered = false;
+  return delivered;
 }
 
 bool PageKeysWaiting() {

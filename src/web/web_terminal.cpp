@@ -37,13 +37,7 @@ int WebTerminal::Height() const {
 }
 
 std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  const std::size_t count = TakePageKeys(keys, capacity);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (keys[i].kind == KeyEvent::Kind::Key && keys[i].key.character == EnterCharacter) {
-      enterHandedOver_ = true;
-    }
-  }
-  return count;
+  return TakePageKeys(keys, capacity);
 }
 
 void WebTerminal::WaitForInput(int timeoutMilliseconds) {
@@ -63,8 +57,7 @@ void WebTerminal::Present(const ConsoleScreen& screen) {
   // The live region: the rows finished now; the rest once it is known whether the program waits
   // or ends after this frame.
   shown_ = screen;
-  TellPage(liveLines_.Presented(screen, enterHandedOver_));
-  enterHandedOver_ = false;
+  TellPage(liveLines_.Presented(screen, TakeEnterDelivered()));
 }
 
 void WebTerminal::End(int) {

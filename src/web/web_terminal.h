@@ -33,7 +33,6 @@ class WebTerminal final : public Terminal {
   std::u16string glyphs_;  // the grid as the page is given it, one unit per cell
   ConsoleScreen shown_;    // the frame last presented, for what the live region is told after it
   LiveLines liveLines_;
-  bool enterHandedOver_ = false;  // an Enter among the keys handed over since the last frame
 };
 
 }  // namespace brindlex
