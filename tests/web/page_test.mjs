@@ -378,6 +378,22 @@ const cases = {
     await expectSpoken(session, [...spokenRows('widthPrompt', 4, 4), EndedLine], { allowed: programRows });
   },
 
+  // An entry longer than its row wraps onto the next: neither row is said while it is typed,
+  // both once Enter ends it.
+  async longEntrySaidOnlyWhenEnded(session) {
+    await expectScreen(session, 'widthPrompt');
+    const question = spokenRows('widthPrompt', 4, 4);
+    await session.evaluate(firePaste, '1'.repeat(100));
+    const wrapped = screens.widthPrompt.rows[3] + '1'.repeat(100);
+    await expectShown(session, { ...screens.widthPrompt, rows: [...screens.widthPrompt.rows.slice(0, 3),
+      wrapped.slice(0, 80), wrapped.slice(80)], cursorRow: 5, cursorColumn: wrapped.length - 80 + 1 },
+      'with 100 ones');
+    const typing = await expectSpoken(session, question);
+    if (typing.value !== '1'.repeat(100)) throw new Error(`the field holds ${JSON.stringify(typing.value)}`);
+    await session.type('\r');
+    await expectSpoken(session, [wrapped.slice(0, 80), wrapped.slice(80), ...spokenRows('heightPrompt640', 5, 5)]);
+  },
+
   // Each key goes to its owner: the program's are kept from the browser, the browser's are not
   // and change nothing on the grid.
   async keyOwners(session) {
