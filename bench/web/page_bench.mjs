@@ -21,6 +21,14 @@ process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
 const emptyPath = join(scratch, 'empty.html');
 writeFileSync(emptyPath, '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>\n');
 const emptyUrl = pathToFileURL(emptyPath).href;
+// Two more empty pages, to tell what a fresh tab's first prompt pays for: one that runs a line of
+// script, one that also compiles and starts the smallest WebAssembly module.
+const scriptPath = join(scratch, 'script.html');
+writeFileSync(scriptPath, '<!doctype html><html><head><meta charset="utf-8"><title>script</title></head><body><script>window.benchDone = performance.now();</script></body></html>\n');
+const wasmPath = join(scratch, 'wasm.html');
+writeFileSync(wasmPath, '<!doctype html><html><head><meta charset="utf-8"><title>wasm</title></head><body><script>' +
+  'WebAssembly.instantiate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])).then(() => { window.benchDone = performance.now(); });' +
+  '</script></body></html>\n');
 
 const Loads = 15;
 const IdleSeconds = 5;
@@ -90,7 +98,16 @@ async function navigationTimes(browser) {
 async function freshTabTimes(browser) {
   const prompt = [];
   const empty = [];
+  const script = [];
+  const wasm = [];
   for (let i = 0; i < Loads; ++i) {
+    for (const [path, times] of [[scriptPath, script], [wasmPath, wasm]]) {
+      const other = await browser.newPage();
+      await other.goto(pathToFileURL(path).href, { waitUntil: 'load' });
+      await untilTrue(other, () => window.benchDone !== undefined);
+      times.push(await other.evaluate(() => window.benchDone));
+      await other.close();
+    }
     let page = await browser.newPage();
     await page.evaluateOnNewDocument(watchGrid);
     await page.goto(pageUrl, { waitUntil: 'load' });
@@ -102,7 +119,7 @@ async function freshTabTimes(browser) {
     empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await page.close();
   }
-  return { prompt: median(prompt), empty: median(empty) };
+  return { prompt: median(prompt), empty: median(empty), script: median(script), wasm: median(wasm) };
 }
 
 // The proportional set size (KiB) of every renderer process under the browser's.
@@ -224,7 +241,9 @@ for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefo
     if (name === 'chromium') {
       const fresh = await freshTabTimes(browser);
       console.log(`  in a fresh tab: the first prompt ${ms(fresh.prompt)}, an empty page's load ` +
-                  `${ms(fresh.empty)}: ratio ${(fresh.prompt / fresh.empty).toFixed(2)} (medians of ${Loads})`);
+                  `${ms(fresh.empty)}: ratio ${(fresh.prompt / fresh.empty).toFixed(2)} (medians of ${Loads}); ` +
+                  `a page's first line of script runs at ${ms(fresh.script)}, the smallest WebAssembly ` +
+                  `module has started at ${ms(fresh.wasm)}`);
       const memory = await memoryCosts();
       console.log(`  renderers' memory (PSS, medians of 5 browsers): with the page ` +
                   `${(memory.page / 1024).toFixed(1)} MiB, with an empty page ${(memory.empty / 1024).toFixed(1)} MiB: ` +
