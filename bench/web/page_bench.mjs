@@ -29,6 +29,10 @@ const wasmPath = join(scratch, 'wasm.html');
 writeFileSync(wasmPath, '<!doctype html><html><head><meta charset="utf-8"><title>wasm</title></head><body><script>' +
   'WebAssembly.instantiate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])).then(() => { window.benchDone = performance.now(); });' +
   '</script></body></html>\n');
+// And one that shows 25 rows of 80 characters in the monospace font, as text without script.
+const textPath = join(scratch, 'text.html');
+writeFileSync(textPath, '<!doctype html><html><head><meta charset="utf-8"><title>text</title></head><body><pre>' +
+  `${'an imperfect Brindlex calculator by Mivad'.padEnd(80)}\n`.repeat(25) + '</pre></body></html>\n');
 
 const Loads = 15;
 const IdleSeconds = 5;
@@ -167,15 +171,18 @@ async function tabMemory(url, ready) {
 }
 
 async function memoryCosts() {
-  const runs = { page: [], empty: [] };
+  const runs = { page: [], empty: [], wasm: [], text: [] };
   let wasm = 0;
   for (let i = 0; i < 5; ++i) {
     const page = await tabMemory(pageUrl, () => document.getElementById('screen').textContent.includes('width ?'));
     wasm = page.wasm;
     runs.page.push(page.kib);
     runs.empty.push((await tabMemory(emptyUrl)).kib);
+    runs.wasm.push((await tabMemory(pathToFileURL(wasmPath).href, () => window.benchDone !== undefined)).kib);
+    runs.text.push((await tabMemory(pathToFileURL(textPath).href)).kib);
   }
-  return { page: median(runs.page), empty: median(runs.empty), wasm };
+  return { page: median(runs.page), empty: median(runs.empty), smallest: median(runs.wasm),
+    text: median(runs.text), wasm };
 }
 
 // Main-thread time (Chromium's TaskDuration) per second over IdleSeconds, on a page as it stands,
@@ -248,7 +255,9 @@ for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefo
       console.log(`  renderers' memory (PSS, medians of 5 browsers): with the page ` +
                   `${(memory.page / 1024).toFixed(1)} MiB, with an empty page ${(memory.empty / 1024).toFixed(1)} MiB: ` +
                   `+${((memory.page - memory.empty) / 1024).toFixed(1)} MiB; the WebAssembly memory ` +
-                  `${(memory.wasm / 1048576).toFixed(2)} MiB`);
+                  `${(memory.wasm / 1048576).toFixed(2)} MiB; with the smallest WebAssembly module ` +
+                  `+${((memory.smallest - memory.empty) / 1024).toFixed(1)} MiB, with 25 rows of text ` +
+                  `in the monospace font +${((memory.text - memory.empty) / 1024).toFixed(1)} MiB`);
       const idle = await idleCosts(browser);
       console.log(`  main-thread time while waiting (per second, over ${IdleSeconds} s): entry ` +
                   `${ms(idle.entry)}, question ${ms(idle.question)}, an empty page ${ms(idle.blank)}`);
