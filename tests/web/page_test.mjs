@@ -97,6 +97,7 @@ const keyOwners = [
   ['ArrowLeft', ['Alt'], 'browser'], ['ArrowRight', ['Alt'], 'browser'],
   ['=', ['Control'], 'browser'], ['-', ['Control'], 'browser'], ['0', ['Control'], 'browser'],
   ['I', ['Control', 'Shift'], 'browser'], ['v', ['Control'], 'browser'],
+  ['Insert', ['Shift'], 'browser'], ['Insert', ['Control'], 'browser'],
 ];
 
 // Installed in the page: for each keydown, whether the page kept it from the browser (seen on
@@ -165,6 +166,11 @@ async function phoneCycle(session, width, height) {
     throw new Error(`at ${width} px the grid ends at ${layout.right}, the page at ${layout.scrollWidth}`);
   }
   if (layout.logFont < 16) throw new Error(`the live region's text is ${layout.logFont} px`);
+  const entryKeyboard = await session.evaluate(() => {
+    const input = document.getElementById('input');
+    return `${input.inputMode} ${input.enterKeyHint}`;
+  });
+  if (entryKeyboard !== 'decimal next') throw new Error(`the entry's keyboard: ${entryKeyboard}`);
   const names = layout.buttons.map((b) => b.name).join(' ');
   if (names !== 'Esc Enter Left Break y n') throw new Error(`the touch keys are ${names}`);
   const small = layout.buttons.filter((b) => b.width < 44 || b.height < 44);
@@ -192,6 +198,8 @@ async function phoneCycle(session, width, height) {
   if (readable.font < 16 || readable.right > readable.viewport) {
     throw new Error(`the result line in the live region: ${JSON.stringify(readable)} (${spoken.log.length} lines)`);
   }
+  const answerKeyboard = await session.evaluate(() => document.getElementById('input').inputMode);
+  if (answerKeyboard !== 'text') throw new Error(`the answer's keyboard: ${answerKeyboard}`);
   await tap(button('y'));
   await expectShown(session, screens.widthPrompt, '"widthPrompt"');
   await session.insertText('12');
@@ -441,6 +449,14 @@ const cases = {
     await expectShown(session, withEntry(screens.heightPrompt640, '48'), 'with the height "48"');
     await session.evaluate(firePaste, '0\n');
     await expectScreen(session, 'result640By480');
+    // A drop is typed the same way: "y", then 1920 and 1080.
+    await session.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, 'y1920\r1080\n');
+    await expectScreen(session, 'result1920By1080');
   },
 
   // A copy of whole rows has no trailing blanks; Ctrl+V pastes it (Chromium's own clipboard).
@@ -468,6 +484,8 @@ const cases = {
     await session.evaluate(firePaste, '1920\r1080\ry'.repeat(8333) + '1920\r1080\r');
     await session.type('5');
     await expectScreen(session, 'result1920By1080', 60);
+    const spoken = await session.evaluate(readSpoken);
+    if (spoken.log.length > 20) throw new Error(`the live region keeps ${spoken.log.length} lines`);
   },
   async keyBurstLosesNothing(session) {
     await expectScreen(session, 'widthPrompt');
@@ -526,6 +544,11 @@ const cases = {
     await expectScreen(session, 'result1920By1080');
     await tap(button('n'));
     await expectEnded(session, 'ended1920By1080');
+    const again = await session.evaluate(() => {
+      const box = document.getElementById('again').getBoundingClientRect();
+      return { width: box.width, height: box.height };
+    });
+    if (again.width < 44 || again.height < 44) throw new Error(`"Start it again" is ${JSON.stringify(again)}`);
   },
   async phone390ByTouch(session) {
     const { tap, button } = await phoneCycle(session, 390, 844);
