@@ -405,8 +405,9 @@ const cases = {
   // Each key goes to its owner: the program's are kept from the browser, the browser's are not
   // and change nothing on the grid.
   async keyOwners(session) {
-    if (!session.page) throw new Skip('WebDriver actions in WebKitGTK reach the MiniBrowser\'s own shortcuts');
     await expectScreen(session, 'widthPrompt');
+    // WebKitGTK's driver shows the page no keydown of Shift+Tab (tabLeavesTheField has it).
+    const shown = (key, modifiers) => session.page || !(key === 'Tab' && modifiers.includes('Shift'));
     await session.evaluate(watchKeys);
     const wrong = [];
     for (const [key, modifiers, owner] of keyOwners) {
@@ -419,7 +420,7 @@ const cases = {
     await session.press('Escape');
     await expectScreen(session, 'widthPrompt');
     for (const [key, modifiers, owner] of keyOwners) {
-      if (owner !== 'browser') continue;
+      if (owner !== 'browser' || !shown(key, modifiers)) continue;
       await session.evaluate(() => document.getElementById('input').focus());
       await session.evaluate(() => window.keyOwners.splice(0));
       await session.press(key, ...modifiers);
@@ -459,9 +460,9 @@ const cases = {
     await expectScreen(session, 'result1920By1080');
   },
 
-  // A copy of whole rows has no trailing blanks; Ctrl+V pastes it (Chromium's own clipboard).
+  // A copy of whole rows has no trailing blanks; Ctrl+V pastes it (the headless browser's own
+  // clipboard).
   async copyAndPaste(session) {
-    if (session.browserName !== 'chromium') throw new Skip('the keys Ctrl+C and Ctrl+V reach the clipboard only in Chromium here');
     await expectScreen(session, 'widthPrompt');
     await session.evaluate(selectRows, 2, 4);
     await session.press('c', 'Control');
