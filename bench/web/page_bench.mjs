@@ -104,7 +104,14 @@ async function freshTabTimes(browser) {
   const empty = [];
   const script = [];
   const wasm = [];
+  const text = [];
   for (let i = 0; i < Loads; ++i) {
+    const textPage = await browser.newPage();
+    await textPage.goto(pathToFileURL(textPath).href, { waitUntil: 'load' });
+    await untilTrue(textPage, () => performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'));
+    text.push(await textPage.evaluate(() => performance.getEntriesByType('paint')
+      .find((e) => e.name === 'first-contentful-paint').startTime));
+    await textPage.close();
     for (const [path, times] of [[scriptPath, script], [wasmPath, wasm]]) {
       const other = await browser.newPage();
       await other.goto(pathToFileURL(path).href, { waitUntil: 'load' });
@@ -123,7 +130,8 @@ async function freshTabTimes(browser) {
     empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await page.close();
   }
-  return { prompt: median(prompt), empty: median(empty), script: median(script), wasm: median(wasm) };
+  return { prompt: median(prompt), empty: median(empty), script: median(script), wasm: median(wasm),
+    text: median(text) };
 }
 
 // The proportional set size (KiB) of every renderer process under the browser's.
@@ -250,7 +258,8 @@ for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefo
       console.log(`  in a fresh tab: the first prompt ${ms(fresh.prompt)}, an empty page's load ` +
                   `${ms(fresh.empty)}: ratio ${(fresh.prompt / fresh.empty).toFixed(2)} (medians of ${Loads}); ` +
                   `a page's first line of script runs at ${ms(fresh.script)}, the smallest WebAssembly ` +
-                  `module has started at ${ms(fresh.wasm)}`);
+                  `module has started at ${ms(fresh.wasm)}, a page of 25 rows of text is first painted ` +
+                  `at ${ms(fresh.text)}`);
       const memory = await memoryCosts();
       console.log(`  renderers' memory (PSS, medians of 5 browsers): with the page ` +
                   `${(memory.page / 1024).toFixed(1)} MiB, with an empty page ${(memory.empty / 1024).toFixed(1)} MiB: ` +
