@@ -24,6 +24,7 @@ KeyQueue waitingKeys(MaxWaitingKeys);
 std::atomic<int> breakTyped{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 bool taking = true;
+bool enterDelivered = false;
 
 // Where the page writes a keydown's `key` before it calls in: UTF-16 units.
 char16_t keyText[32];
@@ -41,6 +42,8 @@ void Deliver(const WindowsKeyRecord& record) {
     breakTyped.store(1);
   } else if (!waitingKeys.Push(*key)) {
     return;
+  } else if (key->key.character == EnterCharacter) {
+    enterDelivered = true;
   }
   WakeProgram();
 }
@@ -50,6 +53,12 @@ void Deliver(const WindowsKeyRecord& record) {
 void TakePageKeys(KeyQueue& keys) {
   if (breakTyped.exchange(0) != 0) keys.Push(BreakEvent);
   waitingKeys.MoveInto(keys);
+}
+
+bool TakeEnterDelivered() {
+  const bool delivered = enterDelivered;
+  enterDelivered = false;
+  return delivered;
 }
 
 bool PageKeysWaiting() {

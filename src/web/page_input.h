@@ -12,6 +12,10 @@ void TakePageKeys(KeyQueue& keys);
 
 bool PageKeysWaiting();
 
+// True once after an Enter was delivered. The program presents a frame only when it has taken
+// every key delivered, or at its end: at a frame, this says whether an Enter was among them.
+bool TakeEnterDelivered();
+
 // From now on the page's keys are dropped: the program has ended.
 void StopPageKeys();
 

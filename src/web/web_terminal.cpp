@@ -4,6 +4,7 @@
 #include "text/cp437.h"
 #include "web/page_calls.h"
 #include "web/page_input.h"
+#include "web/page_live_region.h"
 
 namespace brindlex {
 namespace {
@@ -35,6 +36,7 @@ void WebTerminal::ReadKeys(KeyQueue& keys) {
 }
 
 void WebTerminal::WaitForInput() {
+  TellPage(liveLines_.Waiting(shown_));
   if (PageKeysWaiting()) return;
   SleepUntilWoken();
 }
@@ -47,11 +49,16 @@ void WebTerminal::Present(const ConsoleScreen& screen) {
   }
   ShowCells(glyphs_.data(), screen.width, screen.height, screen.cursorRow, screen.cursorColumn,
             screen.cursorVisible);
+  // The live region: the rows finished now; the rest once it is known whether the program waits
+  // or ends after this frame.
+  shown_ = screen;
+  TellPage(liveLines_.Presented(screen, TakeEnterDelivered()));
 }
 
 void WebTerminal::End(int) {
   // The status has no one to go to: every ending of the dialogue is 0.
   StopPageKeys();
+  TellPage(liveLines_.Ended(shown_));
   EndInPage();
 }
 

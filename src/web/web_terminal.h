@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "web/live_lines.h"
 
 namespace brindlex {
 
@@ -31,6 +32,8 @@ class WebTerminal final : public Terminal {
   WebTerminal() = default;
 
   std::u16string glyphs_;  // the grid as the page is given it, one unit per cell
+  ConsoleScreen shown_;    // the frame last presented, for what the live region is told after it
+  LiveLines liveLines_;
 };
 
 }  // namespace brindlex
