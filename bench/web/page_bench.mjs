@@ -5,8 +5,10 @@
 // shows its character; in Chromium, the first prompt in a fresh tab against an empty page's load
 // there, and the memory of the tab's renderer with the page at the first prompt against an empty
 // page's (the proportional set size of the browser's renderer processes, each in a browser of
-// its own).
-//   node page_bench.mjs <page.html> [chromium|firefox ...]
+// its own), beside the same page without its program (its last script, emscripten's, left out).
+// Given more than one page, it measures them in turns, so that a busy machine weighs on each
+// alike.
+//   node page_bench.mjs <page.html> [<other page.html> ...] [chromium|firefox ...]
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -14,10 +16,17 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/web/browsers.mjs';
 
-const [pagePath, ...browserNames] = process.argv.slice(2);
-const pageUrl = pathToFileURL(pagePath).href;
+const pagePaths = process.argv.slice(2).filter((argument) => argument.endsWith('.html'));
+const browserNames = process.argv.slice(2).filter((argument) => !argument.endsWith('.html'));
 const scratch = mkdtempSync(join(tmpdir(), 'brindlex-page-bench-'));
 process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+// Each page, and the same page without its program: everything up to its last script.
+const pages = pagePaths.map((path, index) => {
+  const html = readFileSync(path, 'utf8');
+  const shellPath = join(scratch, `shell-${index}.html`);
+  writeFileSync(shellPath, `${html.slice(0, html.lastIndexOf('<script'))}</body></html>\n`);
+  return { path, url: pathToFileURL(path).href, shellUrl: pathToFileURL(shellPath).href };
+});
 const emptyPath = join(scratch, 'empty.html');
 writeFileSync(emptyPath, '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>\n');
 const emptyUrl = pathToFileURL(emptyPath).href;
@@ -47,10 +56,11 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // Installed in every document before its own scripts: the moment (from navigation start) at
-// which the grid first shows the width prompt, and for each key, when it went down and when the
+// which the grid first shows the width prompt and the start of the frame that draws it, and for each key, when it went down and when the
 // grid changed after it (and the frame after that).
 function watchGrid() {
   window.benchFirstPrompt = null;
+  window.benchPromptFrame = null;
   window.benchEchoes = [];
   let pending = null;
   document.addEventListener('keydown', (event) => { pending = { down: event.timeStamp }; }, true);
@@ -59,6 +69,7 @@ function watchGrid() {
     if (!grid) return;
     if (window.benchFirstPrompt === null && grid.textContent.includes('Original image width ?')) {
       window.benchFirstPrompt = performance.now();
+      requestAnimationFrame(() => { window.benchPromptFrame = performance.now(); });
     }
     if (pending) {
       const echo = pending;
@@ -78,7 +89,7 @@ async function untilTrue(page, test, ...args) {
   throw new Error('the page never got there');
 }
 
-async function navigationTimes(browser) {
+async function navigationTimes(browser, pageUrl) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(watchGrid);
   const prompt = [];
@@ -97,10 +108,20 @@ async function navigationTimes(browser) {
   return { prompt: median(prompt), empty: median(empty) };
 }
 
-// Each load in a tab of its own, opened for it: the page's first prompt and the empty page's
-// load, from navigation start.
+// When a page was first painted with text in it, from navigation start.
+async function firstPaint(page) {
+  const isPainted = () => performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint');
+  await untilTrue(page, isPainted);
+  return page.evaluate(() => performance.getEntriesByType('paint')
+    .find((e) => e.name === 'first-contentful-paint').startTime);
+}
+
+// Each load in a tab of its own, opened for it: the page's first prompt (in its document) and its
+// frame, its first paint, and the empty page's load, from navigation start.
 async function freshTabTimes(browser) {
-  const prompt = [];
+  const prompt = pages.map(() => []);
+  const painted = pages.map(() => []);
+  const framed = pages.map(() => []);
   const empty = [];
   const script = [];
   const wasm = [];
@@ -108,9 +129,7 @@ async function freshTabTimes(browser) {
   for (let i = 0; i < Loads; ++i) {
     const textPage = await browser.newPage();
     await textPage.goto(pathToFileURL(textPath).href, { waitUntil: 'load' });
-    await untilTrue(textPage, () => performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'));
-    text.push(await textPage.evaluate(() => performance.getEntriesByType('paint')
-      .find((e) => e.name === 'first-contentful-paint').startTime));
+    text.push(await firstPaint(textPage));
     await textPage.close();
     for (const [path, times] of [[scriptPath, script], [wasmPath, wasm]]) {
       const other = await browser.newPage();
@@ -119,22 +138,32 @@ async function freshTabTimes(browser) {
       times.push(await other.evaluate(() => window.benchDone));
       await other.close();
     }
-    let page = await browser.newPage();
-    await page.evaluateOnNewDocument(watchGrid);
-    await page.goto(pageUrl, { waitUntil: 'load' });
-    await untilTrue(page, () => window.benchFirstPrompt !== null);
-    prompt.push(await page.evaluate(() => window.benchFirstPrompt));
-    await page.close();
-    page = await browser.newPage();
+    for (const [index, { url }] of pages.entries()) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(watchGrid);
+      await page.goto(url, { waitUntil: 'load' });
+      await untilTrue(page, () => window.benchFirstPrompt !== null);
+      prompt[index].push(await page.evaluate(() => window.benchFirstPrompt));
+      painted[index].push(await firstPaint(page));
+      await untilTrue(page, () => window.benchPromptFrame !== null);
+      framed[index].push(await page.evaluate(() => window.benchPromptFrame));
+      await page.close();
+    }
+    const page = await browser.newPage();
     await page.goto(emptyUrl, { waitUntil: 'load' });
     empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await page.close();
   }
-  return { prompt: median(prompt), empty: median(empty), script: median(script), wasm: median(wasm),
+  return { prompt: prompt.map(median), painted: painted.map(median), framed: framed.map(median), empty: median(empty), script: median(script), wasm: median(wasm),
     text: median(text) };
 }
 
-// The proportional set size (KiB) of every renderer process under the browser's.
+// The memory (KiB) of every renderer process under the browser's: its proportional set size, and
+// of that its private dirty memory, what the renderer itself wrote (its heaps, the WebAssembly
+// memory, compiled code, its drawing). The rest is mostly the browser's own code and data files
+// as mapped and read, shared by every process that reads them: a page that reaches a part of the
+// browser no other process has used (its WebAssembly compilers, say) pays for that part's pages
+// in full, a second tab of it shares them.
 function rendererMemory(browserPid) {
   const children = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -146,12 +175,14 @@ function rendererMemory(browserPid) {
       // gone meanwhile
     }
   }
-  let total = 0;
+  const total = { pss: 0, dirty: 0 };
   const visit = (pid) => {
     for (const child of children.get(pid) ?? []) {
       try {
         if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
-          total += Number(readFileSync(`/proc/${child}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+)/m)[1]);
+          const rollup = readFileSync(`/proc/${child}/smaps_rollup`, 'utf8');
+          total.pss += Number(rollup.match(/^Pss:\s+(\d+)/m)[1]);
+          total.dirty += Number(rollup.match(/^Private_Dirty:\s+(\d+)/m)[1]);
         }
       } catch {
         // gone meanwhile
@@ -164,6 +195,7 @@ function rendererMemory(browserPid) {
 }
 
 // The renderers' memory with one tab at `url`, in a browser of its own, once it has settled.
+// Beside it, the page's JavaScript heap in use (Chromium's JSHeapUsedSize) and its DOM nodes.
 async function tabMemory(url, ready) {
   const { browser, close } = await launchBrowser('chromium');
   try {
@@ -172,25 +204,36 @@ async function tabMemory(url, ready) {
     if (ready) await untilTrue(page, ready);
     await sleep(2000);
     const wasm = await page.evaluate(() => (typeof wasmMemory === 'undefined' ? 0 : wasmMemory.buffer.byteLength));
-    return { kib: rendererMemory(browser.process().pid), wasm };
+    const metrics = await page.metrics();
+    const { pss, dirty } = rendererMemory(browser.process().pid);
+    return { kib: pss, dirty, wasm, heap: metrics.JSHeapUsedSize / 1024,
+      nodes: metrics.Nodes };
   } finally {
     await close();
   }
 }
 
+const MemoryBrowsers = 7;
+
 async function memoryCosts() {
-  const runs = { page: [], empty: [], wasm: [], text: [] };
-  let wasm = 0;
-  for (let i = 0; i < 5; ++i) {
-    const page = await tabMemory(pageUrl, () => document.getElementById('screen').textContent.includes('width ?'));
-    wasm = page.wasm;
-    runs.page.push(page.kib);
-    runs.empty.push((await tabMemory(emptyUrl)).kib);
-    runs.wasm.push((await tabMemory(pathToFileURL(wasmPath).href, () => window.benchDone !== undefined)).kib);
-    runs.text.push((await tabMemory(pathToFileURL(textPath).href)).kib);
+  const runs = { page: pages.map(() => []), shell: pages.map(() => []), empty: [], wasm: [], text: [] };
+  const wasm = [];
+  for (let i = 0; i < MemoryBrowsers; ++i) {
+    for (const [index, { url, shellUrl }] of pages.entries()) {
+      const page = await tabMemory(url, () => document.getElementById('screen').textContent.includes('width ?'));
+      wasm[index] = page.wasm;
+      runs.page[index].push(page);
+      runs.shell[index].push(await tabMemory(shellUrl));
+    }
+    runs.empty.push(await tabMemory(emptyUrl));
+    runs.wasm.push(await tabMemory(pathToFileURL(wasmPath).href, () => window.benchDone !== undefined));
+    runs.text.push(await tabMemory(pathToFileURL(textPath).href));
   }
-  return { page: median(runs.page), empty: median(runs.empty), smallest: median(runs.wasm),
-    text: median(runs.text), wasm };
+  const medians = (list) => ({ kib: median(list.map((run) => run.kib)), dirty: median(list.map((run) => run.dirty)),
+    heap: median(list.map((run) => run.heap)),
+    nodes: median(list.map((run) => run.nodes)) });
+  return { page: runs.page.map(medians), shell: runs.shell.map(medians), empty: medians(runs.empty),
+    smallest: medians(runs.wasm), text: medians(runs.text), wasm };
 }
 
 // Main-thread time (Chromium's TaskDuration) per second over IdleSeconds, on a page as it stands,
@@ -203,7 +246,7 @@ async function taskTimePerSecond(page) {
   return ((after - before) * 1000) / IdleSeconds;
 }
 
-async function idleCosts(browser) {
+async function idleCosts(browser, pageUrl) {
   const empty = await browser.newPage();
   await empty.goto(emptyUrl, { waitUntil: 'load' });
   const page = await browser.newPage();
@@ -224,7 +267,7 @@ async function idleCosts(browser) {
   return { entry, question, blank };
 }
 
-async function keyEcho(browser) {
+async function keyEcho(browser, pageUrl) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(watchGrid);
   await page.goto(pageUrl, { waitUntil: 'load' });
@@ -242,38 +285,60 @@ async function keyEcho(browser) {
     frame: median(echoes.filter((e) => e.frame !== undefined).map((e) => e.frame - e.down)) };
 }
 
-const page = readFileSync(pagePath);
-console.log(`page: ${pagePath}`);
-console.log(`  size ${page.length} bytes, gzip -9 ${gzipSync(page, { level: 9 }).length} bytes`);
+const mib = (kib) => `${kib >= 0 ? '+' : ''}${(kib / 1024).toFixed(1)} MiB`;
+const overEmpty = (memory, empty) => `${mib(memory.kib - empty.kib)} (private dirty ` +
+  `${mib(memory.dirty - empty.dirty)}, JavaScript heap ` +
+  `${mib(memory.heap - empty.heap)}, ${memory.nodes - empty.nodes} more DOM nodes)`;
+
+for (const { path } of pages) {
+  const page = readFileSync(path);
+  console.log(`page: ${path}`);
+  console.log(`  size ${page.length} bytes, gzip -9 ${gzipSync(page, { level: 9 }).length} bytes`);
+}
 for (const name of browserNames.length > 0 ? browserNames : ['chromium', 'firefox']) {
   const { browser, close } = await launchBrowser(name);
   try {
     console.log(`${name} (${await browser.version()}):`);
-    const navigation = await navigationTimes(browser);
-    console.log(`  navigation to the first prompt ${ms(navigation.prompt)}, to an empty page's ` +
-                `load ${ms(navigation.empty)}: ratio ${(navigation.prompt / navigation.empty).toFixed(2)}` +
-                ` (medians of ${Loads})`);
+    for (const { path, url } of pages) {
+      const navigation = await navigationTimes(browser, url);
+      console.log(`  ${path}: navigation to the first prompt ${ms(navigation.prompt)}, to an empty page's ` +
+                  `load ${ms(navigation.empty)}: ratio ${(navigation.prompt / navigation.empty).toFixed(2)}` +
+                  ` (medians of ${Loads})`);
+    }
     if (name === 'chromium') {
       const fresh = await freshTabTimes(browser);
-      console.log(`  in a fresh tab: the first prompt ${ms(fresh.prompt)}, an empty page's load ` +
-                  `${ms(fresh.empty)}: ratio ${(fresh.prompt / fresh.empty).toFixed(2)} (medians of ${Loads}); ` +
+      console.log(`  in a fresh tab (medians of ${Loads}): an empty page's load ${ms(fresh.empty)}; ` +
                   `a page's first line of script runs at ${ms(fresh.script)}, the smallest WebAssembly ` +
                   `module has started at ${ms(fresh.wasm)}, a page of 25 rows of text is first painted ` +
                   `at ${ms(fresh.text)}`);
+      for (const [index, { path }] of pages.entries()) {
+        console.log(`    ${path}: the first prompt ${ms(fresh.prompt[index])}: ratio ` +
+                    `${(fresh.prompt[index] / fresh.empty).toFixed(2)}; its frame begins at ` +
+                    `${ms(fresh.framed[index])}; the page first painted (any text) at ${ms(fresh.painted[index])}`);
+      }
       const memory = await memoryCosts();
-      console.log(`  renderers' memory (PSS, medians of 5 browsers): with the page ` +
-                  `${(memory.page / 1024).toFixed(1)} MiB, with an empty page ${(memory.empty / 1024).toFixed(1)} MiB: ` +
-                  `+${((memory.page - memory.empty) / 1024).toFixed(1)} MiB; the WebAssembly memory ` +
-                  `${(memory.wasm / 1048576).toFixed(2)} MiB; with the smallest WebAssembly module ` +
-                  `+${((memory.smallest - memory.empty) / 1024).toFixed(1)} MiB, with 25 rows of text ` +
-                  `in the monospace font +${((memory.text - memory.empty) / 1024).toFixed(1)} MiB`);
-      const idle = await idleCosts(browser);
-      console.log(`  main-thread time while waiting (per second, over ${IdleSeconds} s): entry ` +
-                  `${ms(idle.entry)}, question ${ms(idle.question)}, an empty page ${ms(idle.blank)}`);
+      console.log(`  renderers' memory (PSS, medians of ${MemoryBrowsers} browsers with one tab each): with an ` +
+                  `empty page ${(memory.empty.kib / 1024).toFixed(1)} MiB (private dirty ` +
+                  `${(memory.empty.dirty / 1024).toFixed(1)} MiB, JavaScript heap ` +
+                  `${(memory.empty.heap / 1024).toFixed(1)} MiB, ${memory.empty.nodes} DOM nodes); over it, ` +
+                  `the smallest WebAssembly module ${overEmpty(memory.smallest, memory.empty)}, 25 rows of ` +
+                  `text in the monospace font ${overEmpty(memory.text, memory.empty)}`);
+      for (const [index, { path }] of pages.entries()) {
+        console.log(`    ${path}: at the first prompt ${overEmpty(memory.page[index], memory.empty)}, ` +
+                    `without its program ${overEmpty(memory.shell[index], memory.empty)}; the WebAssembly ` +
+                    `memory ${(memory.wasm[index] / 1048576).toFixed(2)} MiB`);
+      }
+      for (const { path, url } of pages) {
+        const idle = await idleCosts(browser, url);
+        console.log(`  ${path}: main-thread time while waiting (per second, over ${IdleSeconds} s): entry ` +
+                    `${ms(idle.entry)}, question ${ms(idle.question)}, an empty page ${ms(idle.blank)}`);
+      }
     }
-    const echo = await keyEcho(browser);
-    console.log(`  key echo (median of ${EchoKeys}): grid changed ${ms(echo.shown)} after the ` +
-                `keydown, next frame ${ms(echo.frame)}`);
+    for (const { path, url } of pages) {
+      const echo = await keyEcho(browser, url);
+      console.log(`  ${path}: key echo (median of ${EchoKeys}): grid changed ${ms(echo.shown)} after the ` +
+                  `keydown, next frame ${ms(echo.frame)}`);
+    }
   } finally {
     await close();
   }
