@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -245,6 +246,17 @@ TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
   }
 }
 
+// The part of the program's wait that acts on a stop: where the system can watch stops (the
+// stop descriptor), a stop sent before it waits and makes that descriptor readable.
+int ActOnStopInTheWait() {
+  HoldStopsForWait();
+  pollfd stop{StopDescriptor(), POLLIN, 0};
+  const bool watched = StopDescriptor() >= 0;
+  const bool seen = watched && poll(&stop, 1, 0) == 1;
+  ActOnHeldStops();
+  return watched && !seen ? 6 : 0;
+}
+
 // Stopped while the program runs, it gives the terminal back; where no one could continue it
 // (an orphaned process group, here a session of its own) the stop is dropped and the program
 // takes the terminal over again and asks for a repaint. Another stop does the same again.
@@ -258,6 +270,7 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
     if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 2;
     for (int stop = 0; stop < 2; ++stop) {
       raise(SIGTSTP);
+      if (const int failed = ActOnStopInTheWait(); failed != 0) return failed;
       if (!SameSettings(pty.Settings(), program)) return 3;
       if (!TakeContinued()) return 4;
       if (TakeContinued()) return 5;
