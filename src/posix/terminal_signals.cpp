@@ -190,7 +190,8 @@ void AllowContinues(bool allowed) {
 // on the return from every system call, and one is made just before the stop is sent. Only a
 // continue that comes between the two (the return from one call and the entry into the next,
 // a microsecond or so) can still be lost: the kernel has no call that sends a stop only when no
-// continue waits.
+// continue waits. So this serves only where the wait cannot act on the stop itself (see
+// StopByWaiting).
 bool StopBy(int signal, int before) {
   sigset_t pending;
   sigpending(&pending);
@@ -219,18 +220,21 @@ bool StopBy(int signal, int before) {
 // stopped by SIGTTOU before anything changes, and the call is made again at each continue until
 // the process is in front. A shell puts the job in front before it sends the continue, so that
 // continue cannot come before the stop and be thrown away by it, as it could were the stop sent
-// after a look at who is in front. The settings set are those found, which the terminal has
-// already: a SIGTTOU from outside that stops the process meanwhile finds the terminal given
-// back. Unless SIGTTOU was ignored when the program started: then the system lets the settings
-// be changed from the background, and so does the program.
+// after a look at who is in front. The settings set are those the terminal has: in front,
+// nothing changes. (A SIGTTOU from outside in these few calls stops the process by its default
+// action, with the terminal as it is: given back after a stop, raw after a SIGSTOP.) Unless
+// SIGTTOU was ignored when the program started: then the system lets the settings be changed
+// from the background, and so does the program.
 void AwaitTheFront() {
   if (previousActions[SIGTTOU].sa_handler == SIG_IGN) return;
   Install(SIGTTOU, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTTOU);
+  termios now{};
+  const bool read = tcgetattr(terminalFd, &now) == 0;
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  SetModes(foundModes);
+  if (read) SetModes(now);
   sigprocmask(SIG_BLOCK, &set, nullptr);
   Install(SIGTTOU, StoppedBy(SIGTTOU));
 }

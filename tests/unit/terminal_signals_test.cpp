@@ -246,15 +246,14 @@ TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
   }
 }
 
-// The part of the program's wait that acts on a stop: where the system can watch stops (the
-// stop descriptor), a stop sent before it waits and makes that descriptor readable.
-int ActOnStopInTheWait() {
+// The part of the program's wait that acts on a stop; returns whether the stop descriptor
+// said that one waited.
+bool ActOnStopInTheWait() {
   HoldStopsForWait();
   pollfd stop{StopDescriptor(), POLLIN, 0};
-  const bool watched = StopDescriptor() >= 0;
-  const bool seen = watched && poll(&stop, 1, 0) == 1;
+  const bool seen = StopDescriptor() >= 0 && poll(&stop, 1, 0) == 1;
   ActOnHeldStops();
-  return watched && !seen ? 6 : 0;
+  return seen;
 }
 
 // Stopped while the program runs, it gives the terminal back; where no one could continue it
@@ -270,7 +269,8 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
     if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 2;
     for (int stop = 0; stop < 2; ++stop) {
       raise(SIGTSTP);
-      if (const int failed = ActOnStopInTheWait(); failed != 0) return failed;
+      // Where the system can watch stops, one sent before the wait waits for it.
+      if (!ActOnStopInTheWait() && StopDescriptor() >= 0) return 6;
       if (!SameSettings(pty.Settings(), program)) return 3;
       if (!TakeContinued()) return 4;
       if (TakeContinued()) return 5;
@@ -281,6 +281,38 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(pty.Sent(), Leave + Leave + Leave) << "each stop and the exit give it back";
   EXPECT_TRUE(SameSettings(pty.Settings(), found));
+}
+
+// A stop, then a continue before the program's wait comes to the stop (as when both are sent
+// while a frame is written): the continue cancels the stop. The program, in a process group of
+// its own that its parent can continue, is never stopped, and the terminal stays its own.
+TEST(TakeOverTerminalTest, ContinueBeforeTheWaitCancelsTheStop) {
+#ifndef __linux__
+  GTEST_SKIP() << "the stops are watched from the wait on Linux only";
+#endif
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setpgid(0, 0) != 0) _exit(1);
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) _exit(2);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    if (ActOnStopInTheWait()) _exit(3);
+    _exit(SameSettings(pty.Settings(), program) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGCONT);
+    waitpid(child, &status, 0);
+    FAIL() << "stopped by the stop that the continue came after";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
