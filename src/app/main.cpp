@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #ifdef BRINDLEX_COMMAND_LINE
 #include "app/command_line.h"
 #endif
 #include "app/host_terminal.h"
-#include "console/session.h"
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 
 namespace {
@@ -55,9 +56,10 @@ int main(int argc, char** argv) {
   // and never runs out in raw mode.
   std::string failure;
   std::unique_ptr<brindlex::HostTerminal> terminal;
+  std::optional<brindlex::Console> console;
   try {
     terminal = brindlex::HostTerminal::Open(failure);
-    if (terminal != nullptr) brindlex::StartConsole(*terminal);
+    if (terminal != nullptr) console.emplace(*terminal);
   } catch (const std::bad_alloc&) {
     return NoTerminal(NoMemory);
   }
@@ -66,5 +68,5 @@ int main(int argc, char** argv) {
   if (!terminal->TakeOver(failure)) return NoTerminal(failure);
   runningTerminal = terminal.get();
   std::set_new_handler(OnOutOfMemory);
-  brindlex::RunDialogue();
+  brindlex::RunDialogue(*console);
 }

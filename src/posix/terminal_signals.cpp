@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/break_request.h"
-
 namespace brindlex {
 namespace {
 
@@ -93,6 +91,8 @@ pid_t ownPid = 0;  // for StopBy, whose stop is one system call, not the four of
 // the terminal back, so that happens once however the endings overlap. An int, as word-sized
 // atomics are lock-free on every target, byte-sized ones not on all.
 std::atomic<int> takenOver{0};
+// The break request of SIGINT, until ReadKeys takes it. An int, for the same reason.
+std::atomic<int> interrupted{0};
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumedInput = 0;
@@ -102,7 +102,7 @@ volatile std::sig_atomic_t continues = 0;
 volatile std::sig_atomic_t stopping = 0;
 alignas(16) char crashStack[64 * 1024];
 
-static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver, interrupted");
 
 // How long the leave bytes may wait for room on a terminal that has stopped reading: long enough
 // for one that is only slow (a remote link draining a large frame), short enough that an ending
@@ -330,7 +330,7 @@ void RaiseDefault(int signal) {
 
 void OnInterrupt(int) {
   const int savedErrno = errno;
-  RaiseBreak();
+  interrupted.store(1, std::memory_order_relaxed);
   Wake();
   errno = savedErrno;
 }
@@ -525,6 +525,10 @@ void DrainWakes() {
   char bytes[64];
   while (read(wakeReadFd, bytes, sizeof bytes) > 0) {
   }
+}
+
+bool TakeInterrupt() {
+  return interrupted.exchange(0) != 0;
 }
 
 bool TakeContinued() {

@@ -30,6 +30,9 @@ void GiveBackTerminal();
 int WakeDescriptor();
 void DrainWakes();
 
+// True once after each SIGINT, the break request: ReadKeys hands it on as a break event.
+bool TakeInterrupt();
+
 // For the wait (on Linux; elsewhere the handlers serve and these do nothing): a stop signal
 // sent from outside (SIGTSTP at any time, SIGTTIN and SIGTTOU during the wait) waits, held off,
 // until the wait acts on it. HoldStopsForWait begins the wait; the stop descriptor (-1 if none)
