@@ -160,7 +160,7 @@ void ExpectSmallChangesGiveFewBytes(EraseColour erase) {
 
   // One cell elsewhere: there, the character, and back to the cursor.
   screen.At(3, 40).code = '#';
-  EXPECT_LE(rig.Show(screen).size(), 20u);
+  EXPECT_EQ(rig.Show(screen), "\x1b[3;40H#\x1b[25;26H");
 }
 
 // Typing and erasing at the cursor, the common case, costs the character and little more, on
@@ -344,6 +344,56 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EndLine(screen);
   PlaceText(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
+}
+
+// The exact frame for one change after a screen of text with the cursor on row 5: each way of
+// moving and of passing over unchanged cells, the shortest of them.
+TEST(Renderer, OneChangeGivesTheseBytes) {
+  struct Case {
+    const char* name;
+    Text before;  // row 1
+    void (*change)(ConsoleScreen&);
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"to the top-left cell", "abcdef", [](ConsoleScreen& s) { s.At(1, 1).code = 'X'; },
+       "\x1b[HX\x1b[5H"},
+      {"to another cell of row 1", "abcdef", [](ConsoleScreen& s) { s.At(1, 4).code = 'X'; },
+       "\x1b[1;4HX\x1b[5H"},
+      {"a plain gap is rewritten", "abcdef",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 3).code = 'Y';
+       },
+       "\x1b[HXbY\x1b[5H"},
+      {"a gap that begins outside ASCII is moved over",
+       "a\x82\x82"
+       "bcd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 4).code = 'Y';
+       },
+       "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"and one that ends outside ASCII",
+       "ab\x82"
+       "cd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 4).code = 'Y';
+       },
+       "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"a glyph outside ASCII drawn", "abcdef", [](ConsoleScreen& s) { s.At(1, 2).code = '\x82'; },
+       "\x1b[1;2H\xc3\xa9\x1b[5H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(80, 25);
+    ConsoleScreen screen = ScreenWithText(80, 25, c.before);
+    for (int row = 1; row < 5; ++row) EndLine(screen);
+    rig.Show(screen);
+    c.change(screen);
+    EXPECT_EQ(rig.Show(screen), c.frame);
+  }
 }
 
 // On a terminal whose erases leave its default colours (GNU screen), a renderer that erases
