@@ -302,6 +302,17 @@ TEST(KeyDecoderTest, EscFollowedByAKeyIsAlt) {
        "1\x1b"
        "0\x1b=",
        {Special(120), Special(129), Special(131)}},
+      {"\x1b"
+       "2\x1b"
+       "3\x1b"
+       "4\x1b"
+       "5\x1b"
+       "6\x1b"
+       "7\x1b"
+       "8\x1b"
+       "9",
+       {Special(121), Special(122), Special(123), Special(124), Special(125), Special(126),
+        Special(127), Special(128)}},                    // the whole digit row
       {"\x1b-\x1b ", {Special(130), KeyPress(32, 57)}},  // '-' and Space, decided by the timeout
       {"\x1b,\x1b;\x1b\\", {Special(51), Special(39), Special(43)}},
       {"\x1b\x7f\x1b\r\x1b\t", {Special(14), Special(28), Special(165)}},

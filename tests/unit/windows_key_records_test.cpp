@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SameKeyCase{"CtrlC", Down('C', 3, Ctrl), "\x03"},
                       SameKeyCase{"CtrlBackslashIsTheBreak", Down(0xDC, 0x1C, Ctrl), "\x1c"},
                       SameKeyCase{"CtrlCloseBracket", Down(0xDD, 0x1D, Ctrl), "\x1d"},
+                      SameKeyCase{"CtrlCaret", Down(0xDE, 0x1E, Ctrl | Shift), "\x1e"},
+                      SameKeyCase{"CtrlUnderscore", Down(0xBD, 0x1F, Ctrl | Shift), "\x1f"},
                       SameKeyCase{"AltLetterAsWine", Down('X', u'X', Alt), "\x1bx"},
                       SameKeyCase{"AltLetterAsWindows", Down('X', u'x', Alt), "\x1bx"},
                       SameKeyCase{"AltDigit", Down('1', u'1', Alt),
