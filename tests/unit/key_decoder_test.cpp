@@ -422,6 +422,9 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
       {"\xe0\x9f\xbf\xf0\x8f\xbf\xbf", {}},  // overlong at the edge
       {"\xf0\x90\x80\x80\xf4\x80\x80\x80\xf4\x8f\xbf\xbf",
        {KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0)}},
+      // nor after a character, whatever it leaves behind
+      {"\xc3\xa9\xf8\x88\xc3\xa9\xc1\x81\xc3\xa9\x80\x80\xe2\x82\xac\xff\xbf",
+       {KeyPress(130, 0), KeyPress(130, 0), KeyPress(130, 0), KeyPress(0, 0)}},
       // 0xC0 is no continuation byte, at any place in a character
       {"\xc3\xc0\xe2\x82\xc0\xe2\xc0\x80\xf0\x9d\x84\xc0", {}},
       {"\xc3\xbf\xc3\x80", {KeyPress(152, 0), KeyPress(0, 0)}},
@@ -557,6 +560,28 @@ TEST(KeyDecoderTest, LoneEscWaitsForItsTimeout) {
   decoder.Expire(1000 + KeyDecoder::EscTimeoutMilliseconds, events);
   EXPECT_EQ(Show(events), Show({EscKey}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+// Only a sequence or character still incomplete is held for a deadline: a byte that cannot
+// begin one, a finished key, a dropped reply hold nothing, so the wait has no limit after them.
+TEST(KeyDecoderTest, OnlyAnUnfinishedSequenceIsHeld) {
+  struct HeldCase {
+    std::string bytes;
+    bool held;
+  };
+  const HeldCase cases[] = {
+      {"a", false},        {"\x80", false},         {"\xbf", false},    {"\xc0", false},
+      {"\xc1", false},     {"\xf5", false},         {"\xf8", false},    {"\xff", false},
+      {"\xc3\xa9", false}, {"\xc3\xa9\xf8", false}, {"\x1b[A", false},  {"\x1b[?1;2c", false},
+      {"\x1b", true},      {"\xc3", true},          {"\xf4\x8f", true}, {"\x1b[1;", true},
+      {"\x1b]0;", true},   {"\x1b(", true},
+  };
+  for (const HeldCase& c : cases) {
+    KeyDecoder decoder;
+    Events events;
+    decoder.Feed(c.bytes, 0, events);
+    EXPECT_EQ(decoder.Deadline().has_value(), c.held) << "bytes " << Hex(c.bytes);
+  }
 }
 
 TEST(KeyDecoderTest, KeyAfterEscIsAltOnlyWithinTheTimeout) {

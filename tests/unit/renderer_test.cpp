@@ -374,6 +374,14 @@ TEST(Renderer, OneChangeGivesTheseBytes) {
          s.At(1, 4).code = 'Y';
        },
        "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"and one of a single glyph outside ASCII",
+       "a\x82"
+       "bcd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 3).code = 'Y';
+       },
+       "\x1b[HX\x1b[CY\x1b[5H"},
       {"and one that ends outside ASCII",
        "ab\x82"
        "cd",

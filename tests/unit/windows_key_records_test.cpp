@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                    KeyPress(0, 0x81)},
         RecordCase{"CtrlAltLetterWithoutCharacterIsAltLetter", Down('A', 0, Ctrl | Alt),
                    KeyPress(0, 30)},
+        RecordCase{"AltNineWithoutCharacter", Down('9', 0, Alt), KeyPress(0, 128)},
+        RecordCase{"CtrlAltZWithoutCharacter", Down('Z', 0, Ctrl | Alt), KeyPress(0, 44)},
         // AltGr is Ctrl+Alt to the console; the character it types is what counts.
         RecordCase{"AltGrAt", Down('Q', u'@', RightAltPressed | LeftCtrlPressed), KeyPress('@', 3)},
         RecordCase{"AltGrEuroHasNoGlyph", Down('E', u'\u20ac', RightAltPressed | LeftCtrlPressed),
