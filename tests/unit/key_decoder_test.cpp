@@ -275,8 +275,10 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
       {"\x1b[54;5u\x1b[27;5;54~\x1b[94;5u", {KeyPress(30, 7), KeyPress(30, 7), KeyPress(30, 7)}},
       {"\x1b[27;5u\x1b[27u", {EscKey, EscKey}},  // Ctrl+Esc is still Esc
       {"\x1b[92;5u\x1b[27;5;92~", {BreakEvent, BreakEvent}},
-      {"\x1b[233u", {KeyPress(130, 0)}},                             // é
-      {"\x1b[160u\x1b[19968u", {KeyPress(255, 0), KeyPress(0, 0)}},  // no-break space, a CJK one
+      {"\x1b[233u", {KeyPress(130, 0)}},  // é
+      {"\x1b[160u\x1b[19968u", {KeyPress(255, 0), KeyPress(0, 0)}},
+      {"\x1b[27;2;19968~\x1b[27;1;00097~",
+       {KeyPress(0, 0), KeyPress('a', 30)}},  // five digits last  // no-break space, a CJK one
       // UTF-8 characters with a code page 437 code
       {"\xc3\xa9\xc3\xbc\xc3\x9f", {KeyPress(130, 0), KeyPress(129, 0), KeyPress(225, 0)}},
       {"\xe2\x98\xba\xc2\xa0", {KeyPress(1, 0), KeyPress(255, 0)}},
@@ -373,6 +375,8 @@ TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
       "\x1b[27~",
       "\x1b[30~",
       "\x1b[35~",
+      "\x1bO1;300P",  // SS3 with a modifier out of range
+      "\x1bO2;5P",    // or a first number that is no 1
   };
   for (const std::string& sequence : unknown) {
     const std::string bytes = "a" + sequence + "b";
