@@ -256,6 +256,17 @@ TEST(Renderer, ScrollIsSentAsLineFeeds) {
     for (int column = 1; column <= 10; ++column) {
       EXPECT_EQ(rig.terminal.At(4, column).background, 40);
     }
+
+    // From the cursor on another row: to the start of the bottom row first, then the feed.
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    rig.Show(screen);
+    screen.cursorRow = 4;
+    screen.cursorColumn = 6;
+    EndLine(screen);
+    PlaceText(screen, "sixth");
+    EXPECT_EQ(rig.Show(screen), erase == EraseColour::Current ? "\x1b[4H\nsixth\x1b[K"
+                                                              : "\x1b[4H\nsixth     \x1b[4;6H");
   }
 }
 
@@ -391,6 +402,18 @@ TEST(Renderer, OneChangeGivesTheseBytes) {
          s.At(1, 4).code = 'Y';
        },
        "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"blanks to the end of the row: the row erased", "abcdefgh",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         for (int column = 3; column <= 8; ++column) s.At(1, column).code = ' ';
+       },
+       "\x1b[H\x1b[KXb\x1b[5H"},
+      {"blanks to the end of the row: erased from the first", "abcdefghijklmnop",
+       [](ConsoleScreen& s) {
+         s.At(1, 2).code = 'X';
+         for (int column = 9; column <= 16; ++column) s.At(1, column).code = ' ';
+       },
+       "\x1b[1;2HX\x1b[9G\x1b[K\x1b[5H"},
       {"a glyph outside ASCII drawn", "abcdef", [](ConsoleScreen& s) { s.At(1, 2).code = '\x82'; },
        "\x1b[1;2H\xc3\xa9\x1b[5H"},
   };
