@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -120,6 +121,28 @@ int InChild(const std::function<int()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+// SIGINT is the break request: the terminal stays the program's, the edge's flag is raised once
+// per signal for ReadKeys to take, and the wait wakes.
+TEST(TakeOverTerminalTest, InterruptRaisesTheBreakOnceAndWakesTheWait) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  const int status = InChild([&] {
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 1;
+    if (TakeInterrupt()) return 2;
+    raise(SIGINT);
+    if (!SameSettings(pty.Settings(), program)) return 3;
+    if (!TakeInterrupt()) return 4;
+    if (TakeInterrupt()) return 5;
+    pollfd wake{WakeDescriptor(), POLLIN, 0};
+    if (poll(&wake, 1, 0) != 1) return 6;
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A take-over that fails says what failed and leaves nothing of itself behind: the signal
@@ -248,6 +271,16 @@ TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
   }
 }
 
+// The part of the program's wait that acts on a stop; returns whether the stop descriptor
+// said that one waited.
+bool ActOnStopInTheWait() {
+  HoldStopsForWait();
+  pollfd stop{StopDescriptor(), POLLIN, 0};
+  const bool seen = StopDescriptor() >= 0 && poll(&stop, 1, 0) == 1;
+  ActOnHeldStops();
+  return seen;
+}
+
 // Stopped while the program runs, it gives the terminal back; where no one could continue it
 // (an orphaned process group, here a session of its own) the stop is dropped and the program
 // takes the terminal over again and asks for a repaint. Another stop does the same again.
@@ -261,6 +294,8 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
     if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 2;
     for (int stop = 0; stop < 2; ++stop) {
       raise(SIGTSTP);
+      // Where the system can watch stops, one sent before the wait waits for it.
+      if (!ActOnStopInTheWait() && StopDescriptor() >= 0) return 6;
       if (!SameSettings(pty.Settings(), program)) return 3;
       if (!TakeContinued()) return 4;
       if (TakeContinued()) return 5;
@@ -311,15 +346,49 @@ TEST(PosixTerminalTest, WaitAfterTheEscDeadlineReturnsAtOnce) {
     const std::unique_ptr<PosixTerminal> terminal = PosixTerminal::Open(failure);
     if (!terminal || !terminal->TakeOver(failure)) return 2;
     alarm(5);
-    KeyEvent key{};
-    terminal->WaitForInput(-1);
-    if (terminal->ReadKeys(&key, 1) != 0) return 3;  // the ESC is held for its deadline
+    KeyQueue keys(8);
+    terminal->WaitForInput();
+    terminal->ReadKeys(keys);
+    if (!keys.Empty()) return 3;  // the ESC is held for its deadline
     usleep(3 * KeyDecoder::EscTimeoutMilliseconds * 1000);
-    terminal->WaitForInput(-1);
-    if (terminal->ReadKeys(&key, 1) != 1) return 4;
-    return key == KeyPress(EscCharacter, 1) ? 0 : 5;
+    terminal->WaitForInput();
+    terminal->ReadKeys(keys);
+    if (keys.Empty()) return 4;
+    return keys.Pop() == KeyCode{EscCharacter, 1} ? 0 : 5;
   });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A stop, then a continue before the program's wait comes to the stop (as when both are sent
+// while a frame is written): the continue cancels the stop. The program, in a process group of
+// its own that its parent can continue, is never stopped, and the terminal stays its own.
+TEST(TakeOverTerminalTest, ContinueBeforeTheWaitCancelsTheStop) {
+#ifndef __linux__
+  GTEST_SKIP() << "the stops are watched from the wait on Linux only";
+#endif
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setpgid(0, 0) != 0) _exit(1);
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) _exit(2);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    if (ActOnStopInTheWait()) _exit(3);
+    _exit(SameSettings(pty.Settings(), program) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGCONT);
+    waitpid(child, &status, 0);
+    FAIL() << "stopped by the stop that the continue came after";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
