@@ -202,5 +202,19 @@ TEST(BatchStreamsTest, AtATerminalEachLineIsAnsweredAtOnce) {
   EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
+// With only standard input at the terminal (results and warnings go to files), each line is
+// still answered as soon as it is entered: the files hold it while the input is still open.
+TEST(BatchStreamsTest, WithOnlyStandardInputAtATerminalEachLineIsAnsweredAtOnce) {
+  TmuxSession session(
+      {"sh", "-c", "exec \"$0\" - >{folder}/results 2>{folder}/warnings", Calculator});
+  session.SendText("640 480\r");
+  EXPECT_TRUE(session.WaitForFileHolding("results", "145 434\n"));
+  EXPECT_TRUE(session.WaitForFileHolding("warnings", "line 1: warning: 434 lines exceed 346"));
+  session.SendText("1920 1080\r");
+  EXPECT_TRUE(session.WaitForFileHolding("results", "145 434\n145 326\n"));
+  session.SendBytes("\x04");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
+
 }  // namespace
 }  // namespace brindlex::testing
