@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/system/median.h"
+
 namespace brindlex::bench {
 
 struct RunOptions {
@@ -46,10 +48,6 @@ inline RunOptions ParseRunOptions(int argc, char** argv, RunOptions defaults, co
   return options;
 }
 
-inline double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using testing::Median;
 
 }  // namespace brindlex::bench

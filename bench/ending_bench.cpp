@@ -58,7 +58,7 @@ std::string HowItEnded(int status) {
 
 void AwaitRow(PtySession& session, std::string_view text, const char* what) {
   const std::string row(VisibleText(text));
-  if (!session.WaitFor([&](const ScreenMirror& screen) { return screen.FindRow(row) != 0; },
+  if (!session.WaitFor([&](const TerminalEmulator& screen) { return screen.FindRow(row) != 0; },
                        milliseconds(5000))) {
     throw std::runtime_error(std::string("timed out waiting for ") + what);
   }

@@ -87,15 +87,16 @@ std::string Trimmed(std::string_view text) {
   throw std::runtime_error(message);
 }
 
-Clock::time_point Expect(PtySession& session, const std::function<bool(const ScreenMirror&)>& done,
+Clock::time_point Expect(PtySession& session,
+                         const std::function<bool(const TerminalEmulator&)>& done,
                          const std::string& what) {
   const std::optional<Clock::time_point> at = session.WaitFor(done, milliseconds(5000));
   if (!at) Fail(session, "timed out waiting for " + what);
   return *at;
 }
 
-std::function<bool(const ScreenMirror&)> Shows(std::string text) {
-  return [text](const ScreenMirror& screen) { return screen.FindRow(text) != 0; };
+std::function<bool(const TerminalEmulator&)> Shows(std::string text) {
+  return [text](const TerminalEmulator& screen) { return screen.FindRow(text) != 0; };
 }
 
 // Processor time and wake-ups of the program over `wait` of doing nothing, after a moment
@@ -132,7 +133,7 @@ void TypeCycle(PtySession& session) {
 }
 
 // How the screen differs from the one the cycle should leave, empty when it does not.
-std::string ScreenFault(const ScreenMirror& screen) {
+std::string ScreenFault(const TerminalEmulator& screen) {
   for (int row = 1; row <= ScreenHeight; ++row) {
     const std::string want =
         row <= static_cast<int>(CycleRows.size()) ? Trimmed(CycleRows[row - 1]) : std::string();
@@ -161,12 +162,12 @@ void MeasureEcho(PtySession& session, int keys, RunFigures& figures) {
     session.Send(digit);
     const Clock::time_point shown = Expect(
         session,
-        [&](const ScreenMirror& screen) { return screen.Row(row) == prompt + " " + digit; },
+        [&](const TerminalEmulator& screen) { return screen.Row(row) == prompt + " " + digit; },
         "the echo of " + digit);
     latencies.push_back(Milliseconds(shown - sent));
     session.Send("\x7f");
     Expect(
-        session, [&](const ScreenMirror& screen) { return screen.Row(row) == prompt; },
+        session, [&](const TerminalEmulator& screen) { return screen.Row(row) == prompt; },
         "the erase of " + digit);
   }
   const ProcessorSample after = SampleProcessor(session.Pid());
@@ -198,7 +199,7 @@ RunFigures Run(const std::string& path, const RunOptions& options) {
   session.Send("y");
   Expect(
       session,
-      [prompt = Trimmed(WidthPrompt)](const ScreenMirror& screen) {
+      [prompt = Trimmed(WidthPrompt)](const TerminalEmulator& screen) {
         return screen.Row(4) == prompt && screen.Row(5).empty() && screen.Row(2) != "";
       },
       "the next cycle's first prompt");

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "bench/cycle_screen.h"
-#include "bench/screen_mirror.h"
+#include "support/reference/terminal_emulator.h"
 #include "support/system/process_figures.h"
 #include "support/system/pseudo_terminal.h"
 
@@ -25,6 +25,7 @@ namespace brindlex::bench {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using testing::TerminalEmulator;
 
 class PtySession {
  public:
@@ -32,7 +33,8 @@ class PtySession {
   // that is its controlling terminal; with `ignoreHangUp`, with SIGHUP ignored as under nohup.
   explicit PtySession(const std::string& path, bool ignoreHangUp = false,
                       const std::string& term = "xterm-256color")
-      : pty_(ScreenWidth, ScreenHeight), screen_(ScreenWidth, ScreenHeight) {
+      : pty_(ScreenWidth, ScreenHeight),
+        screen_(TerminalEmulator::Lenient(ScreenWidth, ScreenHeight)) {
     testing::StartOptions options;
     options.environment = {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
     options.hangUpIgnored = ignoreHangUp;
@@ -61,7 +63,7 @@ class PtySession {
 
   pid_t Pid() const { return pid_; }
   Clock::time_point Started() const { return started_; }
-  const ScreenMirror& Screen() const { return screen_; }
+  const TerminalEmulator& Screen() const { return screen_; }
   std::size_t BytesReceived() const { return received_; }
   bool Ended() const { return ended_; }
 
@@ -154,7 +156,7 @@ class PtySession {
   Clock::time_point started_;
   Clock::time_point lastRead_;
   std::size_t received_ = 0;
-  ScreenMirror screen_;
+  TerminalEmulator screen_;
 };
 
 // The kernel's accounts of a process.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_run.h"
+#include "support/system/process_probe.h"
 #include "support/system/pseudo_terminal.h"
 
 namespace {
@@ -57,11 +58,6 @@ struct RunFigures {
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "size_bench: %s\n", what.c_str());
   std::exit(1);
-}
-
-int ShellStatus(int status) {
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 RunFigures RunOnce(const std::string& program, Size size, const char* term) {
@@ -108,7 +104,7 @@ RunFigures RunOnce(const std::string& program, Size size, const char* term) {
     figures.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   figures.peakKiB = static_cast<double>(usage.ru_maxrss);
-  figures.status = ShellStatus(status);
+  figures.status = brindlex::testing::ShellStatus(status);
   return figures;
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/pty_session.h"
+#include "support/system/median.h"
 
 namespace {
 
@@ -251,11 +252,6 @@ RunFigures OneRun(const Options& options) {
   return figures;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,7 +282,7 @@ int main(int argc, char** argv) {
   const auto median = [&](double RunFigures::*field) {
     std::vector<double> values;
     for (const RunFigures& run : runs) values.push_back(run.*field);
-    return Median(values);
+    return brindlex::testing::Median(values);
   };
   std::printf("brindlex-calc under wine, medians of %d runs, waits of %.1f s\n", options.runs,
               options.waitSeconds);

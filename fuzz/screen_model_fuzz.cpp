@@ -14,6 +14,7 @@
 #include "screen/renderer.h"
 #include "screen/screen.h"
 #include "support/reference/paper_screen.h"
+#include "support/reference/screen_difference.h"
 #include "support/reference/terminal_emulator.h"
 
 namespace {

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/batch_lines.h"
 #include "app/command_output.h"
 #include "app/resize_entries.h"
+#include "console/line_entry.h"
+#include "console/standard_stream.h"
 
 namespace brindlex {
 namespace {
@@ -30,16 +35,6 @@ void WriteError(CommandOutput& output, std::string_view where, std::string_view 
   output.Message(line);
 }
 
-// One line of `stream` without its line feed; false at the end of the stream with nothing read.
-bool ReadLine(std::FILE* stream, std::string& line) {
-  line.clear();
-  for (int c; (c = std::getc(stream)) != EOF;) {
-    if (c == '\n') return true;
-    line += static_cast<char>(c);
-  }
-  return !line.empty();
-}
-
 // Any argument that starts with "-" and is not a number such as -640 or -.5.
 bool LooksLikeOption(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
@@ -51,6 +46,12 @@ int Misused(CommandOutput& output, std::string_view why) {
   WriteError(output, "", why);
   output.Message(UsageText);
   return 2;
+}
+
+// An entry takes at most the entry line's capacity, in the batch and as an argument alike: a
+// longer one is refused rather than cut, as a cut number would be another number.
+std::string OverLongText() {
+  return "an entry longer than " + std::to_string(EntryCapacity) + " characters";
 }
 
 // Works out one resize and writes its result or its fault; `where` ("line 3: ") goes before
@@ -67,32 +68,23 @@ bool ReportResize(CommandOutput& output, const std::string& width, const std::st
   return true;
 }
 
-// The fields of a batch line, split at blanks; a carriage return counts as one, so that lines
-// that end in CR LF read the same.
-std::vector<std::string> FieldsOf(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t at = 0;
-  constexpr std::string_view Blanks = " \t\r\v\f";
-  while ((at = line.find_first_not_of(Blanks, at)) != std::string::npos) {
-    const std::size_t end = line.find_first_of(Blanks, at);
-    fields.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return fields;
-}
-
 // Each line starts afresh: nothing that one line stores reaches the next. Once the results
 // cannot be written the rest of the input is left unread: there is nowhere for its results.
+// A line is read as a stream and only as much of it kept as an entry can hold, so a line of
+// any length costs the memory of a short one.
 int RunBatch(CommandOutput& output) {
+  ReadAsBytes(stdin);
   bool failed = false;
-  std::string line;
-  for (long number = 1; !output.ResultsLost() && ReadLine(stdin, line); ++number) {
+  BatchLine line = EmptyBatchLine();
+  for (long number = 1; !output.ResultsLost() && ReadBatchLine(stdin, line); ++number) {
     const std::string where = "line " + std::to_string(number) + ": ";
-    const std::vector<std::string> fields = FieldsOf(line);
-    if (fields.size() != 2) {
+    if (line.fields != 2) {
       WriteError(output, where, "needs two fields, WIDTH HEIGHT");
       failed = true;
-    } else if (!ReportResize(output, fields[0], fields[1], where)) {
+    } else if (line.overLong) {
+      WriteError(output, where, OverLongText());
+      failed = true;
+    } else if (!ReportResize(output, line.width, line.height, where)) {
       failed = true;
     }
     output.LineDone();
@@ -115,10 +107,9 @@ int Finished(CommandOutput& output, int status) {
   return status;
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, const char* const* argv) {
-  CommandOutput output;
+// The command line's work, in `output`; a memory failure (std::bad_alloc, or a text that cannot
+// grow: std::length_error) comes out as an exception.
+int CarryOut(CommandOutput& output, int argc, const char* const* argv) {
   std::vector<std::string_view> operands;
   bool optionsEnded = false;  // after "--" every argument is an operand
   for (int index = 1; index < argc; ++index) {
@@ -152,8 +143,28 @@ int RunCommandLine(int argc, const char* const* argv) {
     return Finished(output,
                     Misused(output, "needs WIDTH HEIGHT, or - to read them from standard input"));
   }
+  if (operands[0].size() > EntryCapacity || operands[1].size() > EntryCapacity) {
+    WriteError(output, "", OverLongText());
+    return Finished(output, 1);
+  }
   const bool done = ReportResize(output, std::string(operands[0]), std::string(operands[1]), "");
   return Finished(output, done ? 0 : 1);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv) {
+  CommandOutput output;
+  try {
+    return CarryOut(output, argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // What was done before the failure goes out; the line itself is written as it stands, as
+  // there may be no memory to put it anywhere first.
+  output.Flush();
+  std::fputs("brindlex-calc: not enough memory\n", stderr);
+  return 1;
 }
 
 }  // namespace brindlex

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/host_terminal.h"
+#include "console/standard_stream.h"
 
 namespace brindlex {
 namespace {

@@ -1,12 +1,13 @@
 #pragma once
 // The command line's two streams: results to standard output, messages (warnings, faults,
-// usage) to standard error. Both are held in memory and written out in large pieces, so that a
-// batch of many lines costs a system call per piece rather than one per warning. At each piece
-// the messages go first: what a line reported is out before the results after it, also when a
-// closed pipe ends the process (SIGPIPE) at the write of the results. Where a person types or
-// reads (any of the three standard streams is a terminal) each line goes out as it is done
-// instead, its result before its messages. The order of the lines within each stream is kept;
-// between the two streams only this much is promised.
+// usage) to standard error. Both are held in memory until the two together reach 64 KiB and
+// then written out, each stream in one write of whatever it holds, so that a batch of many lines
+// costs two system calls per piece rather than one per warning. At each piece the messages go
+// first: what a line reported is out before the results after it, also when a closed pipe ends
+// the process (SIGPIPE) at the write of the results. Where a person types or reads (any of the
+// three standard streams is a terminal) each line goes out as it is done instead, its result
+// before its messages. The order of the lines within each stream is kept; between the two
+// streams only this much is promised.
 
 #include <string>
 #include <string_view>

@@ -1,17 +1,14 @@
 #pragma once
 // The one place that picks the system edge: the page in a browser, the console of Windows, the
 // terminal elsewhere. They open the same way and serve the same narrow interface
-// (console/terminal.h); the console and the terminal also tell what the standard streams are
-// connected to (IsTerminalStream), for the command line, which a page does not have.
+// (console/terminal.h).
 
 #if defined(__EMSCRIPTEN__)
 #include "web/web_terminal.h"
 #elif defined(_WIN32)
-#include "windows/standard_stream.h"
 #include "windows/windows_terminal.h"
 #else
 #include "posix/posix_terminal.h"
-#include "posix/standard_stream.h"
 #endif
 
 namespace brindlex {

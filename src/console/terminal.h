@@ -1,9 +1,10 @@
 #pragma once
 // The console's one narrow window on the host: its size, the keys it has delivered, a wait for
 // more, the frame it shows and the end. How keys are made (bytes through a decoder, or a
-// console's key records) is the host's own business. The real ones are the POSIX terminal
-// (posix/posix_terminal.h) and the Windows console (windows/windows_terminal.h); tests put a
-// scripted one in its place, so the whole dialogue can run in-process.
+// console's key records) is the host's own business. The real ones are the three hosts' own:
+// the POSIX terminal (posix/posix_terminal.h), the Windows console (windows/windows_terminal.h)
+// and the page in a browser (web/web_terminal.h); tests put a scripted one in its place, so the
+// whole dialogue can run in-process.
 
 #include <cstddef>
 

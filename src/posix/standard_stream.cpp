@@ -1,4 +1,4 @@
-#include "posix/standard_stream.h"
+#include "console/standard_stream.h"
 
 #include <unistd.h>
 
@@ -8,5 +8,8 @@ bool IsTerminalStream(std::FILE* stream) {
   const int fd = fileno(stream);
   return fd >= 0 && isatty(fd) == 1;
 }
+
+// A POSIX stream has no text mode: its bytes come as they are.
+void ReadAsBytes(std::FILE*) {}
 
 }  // namespace brindlex

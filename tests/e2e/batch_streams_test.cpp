@@ -17,9 +17,9 @@
 
 #include "e2e/e2e_programs.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
+#include "support/system/process_probe.h"
 
 namespace brindlex::testing {
 namespace {
@@ -83,8 +83,7 @@ pid_t StartBatch(int input, int output, int errors, bool pipeSignalIgnored) {
 int ShellStatusOf(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ShellStatus(status);
 }
 
 class ClosedReaderTest : public ::testing::TestWithParam<bool> {};

@@ -11,6 +11,7 @@
 #include "e2e/e2e_programs.h"
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/run_process.h"
+#include "support/reference/batch_cases.h"
 #include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
@@ -118,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "brindlex-calc: error 6 (overflow) in the target height, 145 / quarter "
                      "aspect\n"},
+        // An entry is at most 255 characters, as in the dialogue.
+        ArgumentCase{{std::string(252, '0') + "640", "480"}, 0, "145 434\n", Warning434},
+        ArgumentCase{{"640", std::string(253, '0') + "480"},
+                     1,
+                     "",
+                     "brindlex-calc: an entry longer than 255 characters\n"},
         // Help and version go to standard output; a command line not understood gets the
         // usage on standard error and status 2.
         ArgumentCase{{"--version"}, 0, "brindlex-calc 1.0.0\n", ""},
@@ -152,40 +159,103 @@ TEST(CommandLineTest, HelpIsTheUsageAndNamesEveryForm) {
   }
 }
 
-// Lines of WIDTH HEIGHT: a bad line in the middle reports its error with its number and the run
-// goes on; lines after a faulting one start afresh.
-TEST(CommandLineTest, BatchReportsBadLinesByNumberAndGoesOn) {
+// Lines of WIDTH HEIGHT, the table that the Windows program's batch goes through as well.
+class BatchTableTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchTableTest, StatusOutputAndErrors) {
+  const BatchCase& c = GetParam();
   ProcessOptions options;
-  options.input =
-      "640 480\n"
-      "100 0\n"
-      "just-one-field\n"
-      "\n"
-      "1920\t1080\r\n"
-      "1 2 3\n"
-      "1E39 1\n"
-      "580 346";  // the last line without its line end
+  options.input = c.input;
   const ProcessResult result = RunDetached({"-"}, options);
   ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, "145 434\n145 326\n145 346\n");
-  EXPECT_EQ(result.errors,
-            "brindlex-calc: line 1: warning: 434 lines exceed 346, the waterfall runs longer than "
-            "13.7 s\n"
-            "brindlex-calc: line 2: error 11 (division by zero) in the aspect, width / height\n"
-            "brindlex-calc: line 3: needs two fields, WIDTH HEIGHT\n"
-            "brindlex-calc: line 4: needs two fields, WIDTH HEIGHT\n"
-            "brindlex-calc: line 6: needs two fields, WIDTH HEIGHT\n"
-            "brindlex-calc: line 7: error 6 (overflow) in the width\n");
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.output, c.output);
+  EXPECT_EQ(result.errors, c.errors);
 }
 
-TEST(CommandLineTest, BatchWithoutFailuresEndsWithZero) {
+INSTANTIATE_TEST_SUITE_P(Batch, BatchTableTest, ::testing::ValuesIn(BatchCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program under a limit on its address space (ulimit -v, in KiB).
+ProcessResult RunUnderLimit(long limitKiB, const std::vector<std::string>& arguments,
+                            ProcessOptions options = {}) {
+  options.newSession = true;
+  std::vector<std::string> command = {
+      "sh", "-c", "ulimit -v " + std::to_string(limitKiB) + " && exec \"$0\" \"$@\"", Calculator};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunProcess(command, options);
+}
+
+// The lowest limit at which the program starts and answers --version, found by halving; below
+// it the system's loader or the language's run-time fails before the program's own code runs.
+long LowestLimitToStart() {
+  const auto starts = [](long limitKiB) {
+    const ProcessResult result = RunUnderLimit(limitKiB, {"--version"});
+    return result.status == 0 && result.output == "brindlex-calc 1.0.0\n";
+  };
+  long fails = 256;
+  long works = 1L << 20;
+  if (starts(fails) || !starts(works)) return -1;
+  while (works - fails > 4) {
+    const long middle = (fails + works) / 2;
+    (starts(middle) ? works : fails) = middle;
+  }
+  return works;
+}
+
+// The end of a long text, for a failure's message.
+std::string TailOf(const std::string& text) {
+  return text.substr(text.size() > 300 ? text.size() - 300 : 0);
+}
+
+// True when `part` is `whole` cut after one of its lines.
+bool IsLinesOf(const std::string& part, const std::string& whole) {
+  return whole.starts_with(part) && (part.empty() || part.back() == '\n');
+}
+
+// From the lowest limit at which it starts up to 2 MiB above, in steps of 16 KiB: the batch
+// either does all its lines or, where its memory runs out, ends with what it had done, one line
+// that says so and status 1; never with an abort. Its work (ten thousand lines that each give a
+// warning, and a megabyte line) grows the held output, so in some of the steps it does run out.
+TEST(CommandLineTest, OutOfMemoryIsOneLineAndStatusOne) {
+#ifdef BRINDLEX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime reserves far more address space than any limit here";
+#endif
+  const long lowest = LowestLimitToStart();
+  ASSERT_GT(lowest, 0) << "no limit found at which the program starts";
+  constexpr int Lines = 10'000;
   ProcessOptions options;
-  options.input = "1920 1080\n580 346\n";
-  const ProcessResult result = RunDetached({"-"}, options);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "145 326\n145 346\n");
-  EXPECT_EQ(result.errors, "");
+  options.input = "";
+  std::string output;
+  std::string errors;
+  for (int number = 1; number <= Lines + 1; ++number) {
+    options.input->append(number <= Lines ? "640 480\n"
+                                          : "640" + std::string(1 << 20, ' ') + "480\n");
+    output += "145 434\n";
+    errors += "brindlex-calc: line " + std::to_string(number) +
+              ": warning: 434 lines exceed 346, the waterfall runs longer than 13.7 s\n";
+  }
+  const std::string outOfMemory = "brindlex-calc: not enough memory\n";
+  int ranOut = 0;
+  for (long limit = lowest + 16; limit <= lowest + 2048; limit += 16) {
+    const ProcessResult result = RunUnderLimit(limit, {"-"}, options);
+    const std::string where = "ulimit -v " + std::to_string(limit) + " (" +
+                              std::to_string(limit - lowest) + " KiB above the start): ";
+    ASSERT_FALSE(result.timedOut) << where;
+    if (result.status == 0) {
+      EXPECT_TRUE(result.output == output && result.errors == errors) << where << "wrong output";
+      continue;
+    }
+    ASSERT_EQ(result.status, 1) << where << TailOf(result.errors);
+    ++ranOut;
+    ASSERT_TRUE(result.errors.ends_with(outOfMemory)) << where << TailOf(result.errors);
+    EXPECT_TRUE(
+        IsLinesOf(result.errors.substr(0, result.errors.size() - outOfMemory.size()), errors))
+        << where << "the lines done before are not whole";
+    EXPECT_TRUE(IsLinesOf(result.output, output))
+        << where << "the results done before are not whole";
+  }
+  EXPECT_GT(ranOut, 0) << "the memory never ran out: the limits no longer reach the failure";
 }
 
 // No standard input at all, and no TERM: the arguments still work; the batch says it cannot

@@ -10,8 +10,8 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/process_probe.h"
 
 namespace brindlex::testing {
 namespace {

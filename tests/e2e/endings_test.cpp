@@ -21,9 +21,9 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/process_probe.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
+#include "support/system/process_probe.h"
 #include "support/system/signal_defaults.h"
 
 namespace brindlex::testing {

@@ -11,9 +11,9 @@
 
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/poll_until.h"
 #include "support/pane/run_process.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/poll_until.h"
 
 namespace brindlex::testing {
 namespace {

@@ -1,10 +1,12 @@
 // The program in terminals of other kinds than a plain tmux pane: GNU screen and others without
-// background-colour erase, st's key dialect, and a terminal that only its terminfo description
-// makes known.
+// background-colour erase, and the key dialects of st and of a terminal that only its terminfo
+// description makes known.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,27 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"UnknownTerminal", {Calculator}, {"TERM=no-such-terminal"}}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
-// st sends Insert as "ESC [ 4 h" (its description's kich1) and its other editing keys as
-// sequences of the same kind; each adds one blank, like a character with no code page 437 code.
-TEST(StKeysTest, AddOneBlankEach) {
-  PaneOptions options;
-  options.environment = {"TERM=st-256color"};
-  TmuxSession session({Calculator}, options);
-  ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
-  session.SendText("ab");
-  session.SendBytes("\x1b[4h");
-  session.SendText("c");
-  session.SendText("\xe2\x82\xac");
-  session.SendText("d");
-  ASSERT_EQ(AwaitShown(session, AtWidthPrompt("ab c d")), "");
-
-  // Shift+Insert, Ctrl+Insert, Delete, Shift+Delete, Ctrl+Delete, Shift+Home, Shift+End,
-  // Ctrl+End; then Backspace still erases the last of their blanks.
-  session.SendBytes("\x1b[4l\x1b[L\x1b[P\x1b[2K\x1b[M\x1b[2J\x1b[K\x1b[J\x7f");
-  session.SendText("e");
-  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("ab c d" + std::string(7, ' ') + "e")), "");
-}
-
 // A terminal no table knows, whose keys send sequences of its own. Its description, compiled
 // with tic into a TERMINFO folder of the test's own, is all the program learns of it.
 constexpr const char* MadeUpDescription =
@@ -113,25 +94,82 @@ constexpr const char* MadeUpDescription =
     "\tam, bce, cols#80, lines#25,\n"
     "\tkcub1=\\E[97~, kich1=\\E[98z, kf1=\\EO5z, kdch1=\\E[[F,\n";
 
-TEST(TerminfoKeysTest, ATerminalDescribedOnlyByTerminfoGetsItsKeysRead) {
-  const CompiledDescription description(MadeUpDescription);
+#if BRINDLEX_HAVE_TERMINFO
+constexpr const char* MadeUpEntry = "1 3  4";
+#else
+// Built without the terminfo library: the built-in tables alone, which drop the sequences.
+constexpr const char* MadeUpEntry = "1234";
+#endif
+
+// Keys of a terminal's own dialect, typed in the number entry, and the entry they leave.
+struct KeysCase {
+  const char* name;
+  std::vector<std::string> environment;
+  const char* description;  // terminfo source compiled for the terminal, or nullptr
+  // Typed one after another: a piece that starts with a control byte as bytes, others as text.
+  std::vector<std::string> keys;
+  std::string entry;
+};
+
+void PrintTo(const KeysCase& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+void Type(const TmuxSession& session, const std::string& keys) {
+  const auto first = static_cast<unsigned char>(keys.front());
+  if (first < 0x20 || first == 0x7f) {
+    session.SendBytes(keys);
+  } else {
+    session.SendText(keys);
+  }
+}
+
+// st sends Insert as "ESC [ 4 h" (its description's kich1) and its other editing keys as
+// sequences of the same kind; each adds one blank, like a character with no code page 437 code.
+const std::vector<std::string> StInsert = {"ab", "\x1b[4h", "c", "\xe2\x82\xac", "d"};
+
+std::vector<std::string> Then(std::vector<std::string> keys, std::vector<std::string> more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+class DialectKeysTest : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(DialectKeysTest, AreReadAsTheTerminalMeansThem) {
+  const KeysCase& kind = GetParam();
+  std::optional<CompiledDescription> description;
   PaneOptions options;
-  options.environment = {"TERMINFO=" + description.Folder(), "TERM=brindlex-made-up"};
+  if (kind.description != nullptr) {
+    description.emplace(kind.description);
+    options.environment.push_back("TERMINFO=" + description->Folder());
+  }
+  options.environment.insert(options.environment.end(), kind.environment.begin(),
+                             kind.environment.end());
   TmuxSession session({Calculator}, options);
   ASSERT_EQ(AwaitShown(session, AtWidthPrompt()), "");
-  // 1 2, Left (which erases the 2), Insert (a blank), 3, F1 and Delete (a blank each), 4.
-  session.SendText("12");
-  session.SendBytes("\x1b[97~\x1b[98z");
-  session.SendText("3");
-  session.SendBytes("\x1bO5z\x1b[[F");
-  session.SendText("4");
-#if BRINDLEX_HAVE_TERMINFO
-  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1 3  4")), "");
-#else
-  // Built without the terminfo library: the built-in tables alone, which drop the sequences.
-  EXPECT_EQ(AwaitShown(session, AtWidthPrompt("1234")), "");
-#endif
+  for (const std::string& keys : kind.keys) Type(session, keys);
+  EXPECT_EQ(AwaitShown(session, AtWidthPrompt(kind.entry)), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalDialects, DialectKeysTest,
+    ::testing::Values(
+        // a b, Insert (a blank), c, a euro sign (a blank), d.
+        KeysCase{"StInsert", {"TERM=st-256color"}, nullptr, StInsert, "ab c d"},
+        // Then Shift+Insert, Ctrl+Insert, Delete, Shift+Delete, Ctrl+Delete, Shift+Home,
+        // Shift+End, Ctrl+End; then Backspace still erases the last of their blanks.
+        KeysCase{"StEditingKeys",
+                 {"TERM=st-256color"},
+                 nullptr,
+                 Then(StInsert, {"\x1b[4l\x1b[L\x1b[P\x1b[2K\x1b[M\x1b[2J\x1b[K\x1b[J\x7f", "e"}),
+                 "ab c d" + std::string(7, ' ') + "e"},
+        // 1 2, Left (which erases the 2), Insert (a blank), 3, F1 and Delete (a blank each), 4.
+        KeysCase{"TerminfoOnly",
+                 {"TERM=brindlex-made-up"},
+                 MadeUpDescription,
+                 {"12", "\x1b[97~\x1b[98z", "3", "\x1bO5z\x1b[[F", "4"},
+                 MadeUpEntry}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brindlex::testing

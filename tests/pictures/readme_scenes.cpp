@@ -6,7 +6,7 @@
 #include "pictures/screen_picture.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/poll_until.h"
+#include "support/system/poll_until.h"
 
 namespace brindlex::pictures {
 namespace {

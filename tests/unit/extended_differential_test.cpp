@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -463,31 +464,44 @@ class ExtendedDifferential : public ::testing::Test {
   }
 };
 
-TEST_F(ExtendedDifferential, MultiplyMatchesTheHardware) {
-  CaseSource source(0x6D756C74);
-  Mismatches mismatches("Multiply");
+// The two operations of two operands, each on its own seeded sample of the cases built for it.
+struct BinaryOperation {
+  const char* name;
+  std::uint64_t seed;
+  Operands (*operands)(CaseSource&);
+  ExtendedResult (*hardware)(Extended, Extended);
+  ExtendedResult (*extended)(Extended, Extended);
+};
+
+void PrintTo(const BinaryOperation& operation, std::ostream* out) {
+  *out << operation.name;
+}
+
+class BinaryOperationTest : public ExtendedDifferential,
+                            public ::testing::WithParamInterface<BinaryOperation> {};
+
+TEST_P(BinaryOperationTest, MatchesTheHardware) {
+  const BinaryOperation& operation = GetParam();
+  CaseSource source(operation.seed);
+  Mismatches mismatches(operation.name);
   for (std::uint64_t i = 0; i < CasesPerOperation() && mismatches.Room(); ++i) {
-    const auto [a, b] = ProductOperands(source);
-    const ExtendedResult expected = HardwareMultiply(a, b);
-    const ExtendedResult actual = Multiply(a, b);
+    const auto [a, b] = operation.operands(source);
+    const ExtendedResult expected = operation.hardware(a, b);
+    const ExtendedResult actual = operation.extended(a, b);
     if (!Same(expected, actual)) {
       mismatches.Add(Hex(a) + ", " + Hex(b), Describe(expected), Describe(actual));
     }
   }
 }
 
-TEST_F(ExtendedDifferential, DivideMatchesTheHardware) {
-  CaseSource source(0x64697669);
-  Mismatches mismatches("Divide");
-  for (std::uint64_t i = 0; i < CasesPerOperation() && mismatches.Room(); ++i) {
-    const auto [a, b] = QuotientOperands(source);
-    const ExtendedResult expected = HardwareDivide(a, b);
-    const ExtendedResult actual = Divide(a, b);
-    if (!Same(expected, actual)) {
-      mismatches.Add(Hex(a) + ", " + Hex(b), Describe(expected), Describe(actual));
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(ExtendedDifferential, BinaryOperationTest,
+                         ::testing::Values(BinaryOperation{"Multiply", 0x6D756C74, ProductOperands,
+                                                           HardwareMultiply, Multiply},
+                                           BinaryOperation{"Divide", 0x64697669, QuotientOperands,
+                                                           HardwareDivide, Divide}),
+                         [](const ::testing::TestParamInfo<BinaryOperation>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ExtendedDifferential, FloorMatchesTheHardware) {
   CaseSource source(0x666C6F6F);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference/screen_difference.h"
 #include "support/reference/terminal_emulator.h"
 
 namespace brindlex::testing {
@@ -48,7 +49,7 @@ std::string FindErase(const std::string& frame) {
 struct Rig {
   Rig(int width, int height, GlyphSet glyphs = GlyphSet::Utf8, bool staleWrap = false,
       EraseColour erase = EraseColour::Current)
-      : terminal(width, height, staleWrap, erase),
+      : terminal(width, height, staleWrap, ErasesOf(erase)),
         renderer(width, height, glyphs, erase),
         glyphs(glyphs),
         erase(erase) {
@@ -359,7 +360,7 @@ TEST(Renderer, WithoutBceBlanksAreDrawnInTheOutputColour) {
   };
   {
     SCOPED_TRACE("a renderer that relies on bce");
-    TerminalEmulator terminal(80, 25, false, EraseColour::Default);
+    TerminalEmulator terminal(80, 25, false, TerminalEmulator::Erases::InDefaultColour);
     Renderer renderer(80, 25, GlyphSet::Utf8, EraseColour::Current);
     ConsoleScreen screen = MakeScreen(80, 25);
     dialogueRows(screen);

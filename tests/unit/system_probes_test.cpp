@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/system/process_figures.h"
+#include "support/system/process_probe.h"
 #include "support/system/pseudo_terminal.h"
 
 namespace brindlex::testing {
@@ -123,16 +124,6 @@ TEST_F(ProcFileTest, FieldsAreFoundByTheirLabelAtALineStart) {
   EXPECT_EQ(ProcField(path, "voluntary_ctxt_switches:"), 12u);
   EXPECT_EQ(ProcField(path, "nonvoluntary_ctxt_switches:"), 3u);
   EXPECT_EQ(ProcField(path, "VmRSS:"), std::nullopt);
-}
-
-// Polls until the process sleeps (state S); false after ten seconds.
-bool AwaitAsleep(pid_t pid) {
-  for (int tries = 0; tries < 5000; ++tries) {
-    const std::optional<ProcessStat> stat = ReadStat(pid);
-    if (stat && stat->state == "S") return true;
-    usleep(2000);
-  }
-  return false;
 }
 
 // The figures of a child that waits for bytes on a pipe, each one a wake-up; nothing once it is

@@ -186,30 +186,11 @@ TEST(TakeOverTerminalTest, GivesTheTerminalBackOnceWithTheLeaveBytesFirst) {
   EXPECT_TRUE(SameSettings(pty.Settings(), found));
 }
 
-// A crash or an ending signal ends the process by that signal, and the terminal is given back
-// on the way, once.
-TEST(TakeOverTerminalTest, EndingSignalGivesTheTerminalBackOnceAndKills) {
-  for (const int signal : {SIGSEGV, SIGABRT, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signal));
-    Pty pty;
-    ASSERT_GE(pty.terminal, 0);
-    const termios found = pty.Settings();
-    const int status = InChild([&] {
-      if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
-      raise(signal);
-      return 2;
-    });
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(pty.Sent(), Leave);
-    EXPECT_TRUE(SameSettings(pty.Settings(), found));
-  }
-}
-
 // Every signal but the stops and the break request (SIGINT) does to a program that has taken
 // the terminal over what its default action does to any process: it ends the process by that
-// signal, or the process goes on. Either way the terminal is given back once: by the handler,
-// or by the exit hook at the end.
+// signal, or the process goes on. Either way the terminal is given back once: by the handler
+// on the way (a crash such as SIGSEGV or SIGABRT, an ending signal such as SIGTERM), or by the
+// exit hook at the end.
 TEST(TakeOverTerminalTest, EverySignalEndsTheProgramAsByDefaultAndTheTerminalComesBack) {
   for (const int signal : CatchableSignals()) {
     if (signal == SIGINT || signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) continue;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -238,10 +239,37 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   ExpectGivenBack(console_, before);
 }
 
+// What ends a process of its own that has taken the console over, and the status it ends with.
+struct Ending {
+  const char* name;
+  void (*end)();
+  bool (*status)(int);
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+  *out << ending.name;
+}
+
 // A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
-// the handler's work is called as the handler calls it): in a process of its own, which ends
-// with the status of a process its console ended, the console given back as it was found.
-TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
+// the handler's work is called as the handler calls it).
+void CloseTheConsole() {
+  WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
+}
+
+// A crash: an access violation on a thread of the program's, where nothing catches it.
+void Crash() {
+  const auto crash = [](void*) -> DWORD {
+    *static_cast<volatile int*>(nullptr) = 1;
+    return 0;
+  };
+  WaitForSingleObject(CreateThread(nullptr, 0, crash, nullptr, 0, nullptr), INFINITE);
+}
+
+class ConsoleEndingTest : public ConsoleTest, public ::testing::WithParamInterface<Ending> {};
+
+// The process ends with its ending's status (1 and 2 are the body's own failures), and the
+// console is given back as it was found before the system ends the process.
+TEST_P(ConsoleEndingTest, GivesTheConsoleBackAndEnds) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
   ConsoleState before;
   ASSERT_TRUE(ReadConsoleState(console_, before));
@@ -250,38 +278,23 @@ TEST_F(ConsoleTest, ClosingTheConsoleGivesItBackAndEnds) {
         std::string failure;
         const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
         if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
-        WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
+        GetParam().end();
         std::exit(2);
       },
-      ::testing::ExitedWithCode(static_cast<int>(0xC000013AU)), "");
+      GetParam().status, "");
   ExpectGivenBack(console_, before);
 }
 
-// A crash (an access violation on a thread of the program's, where nothing catches it): the
-// console is given back before the system ends the process.
-TEST_F(ConsoleTest, ACrashGivesTheConsoleBack) {
-  ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
-  ConsoleState before;
-  ASSERT_TRUE(ReadConsoleState(console_, before));
-  EXPECT_EXIT(
-      {
-        std::string failure;
-        const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
-        if (terminal == nullptr || !terminal->TakeOver(failure)) std::exit(1);
-        const auto crash = [](void*) -> DWORD {
-          *static_cast<volatile int*>(nullptr) = 1;
-          return 0;
-        };
-        WaitForSingleObject(CreateThread(nullptr, 0, crash, nullptr, 0, nullptr), INFINITE);
-        std::exit(2);
-      },
-      [](int status) { return status != 0 && status != 1 && status != 2; }, "");
-  ConsoleState after;
-  ASSERT_TRUE(ReadConsoleState(console_, after));
-  EXPECT_EQ(after.inputMode, before.inputMode);
-  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
-  EXPECT_EQ(after.attribute, before.attribute);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ConsoleEndingTest,
+    ::testing::Values(
+        // The status of a process its console ended.
+        Ending{"ClosingTheConsole", CloseTheConsole,
+               [](int status) { return status == static_cast<int>(0xC000013AU); }},
+        // Whatever the system makes of the crash, but none of the body's own.
+        Ending{"ACrash", Crash,
+               [](int status) { return status != 0 && status != 1 && status != 2; }}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // Started with no console at all (detached, standard error a pipe): one line on standard error
 // and status 1.

@@ -1,7 +1,8 @@
 // brindlex-calc.exe under wine, in a tmux pane whose terminal wine's console draws on: the
 // 640 by 480 cycle cell for cell, the editing keys, both answers, the break through Ctrl+C (the
 // console's CTRL_C_EVENT) and error 11. Every ending leaves the terminal's settings as they
-// were, the cursor shown and status 0.
+// were, the cursor shown and status 0. Its command line without a console: the batch's table
+// of lines, and the null device, which is no terminal.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
-#include "support/pane/run_process.h"
 #include "support/pane/tmux_session.h"
+#include "support/reference/batch_cases.h"
 
 namespace brindlex::testing {
 namespace {
@@ -30,29 +31,15 @@ std::vector<std::string> WineCalculator() {
   return {"env", "WINEDEBUG=-all", "wine", BRINDLEX_WINDOWS_PROGRAM};
 }
 
+// The host's path as wine's drive Z: names it.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:";
+  for (const char c : path) windows += c == '/' ? '\\' : c;
+  return windows;
+}
+
 std::string Shown(const TmuxSession& session, const ExpectedScreen& model) {
   return AwaitShown(session, model, WineTimeout, WineColours);
-}
-
-// stty -g of the pane's terminal, read from outside.
-std::string SettingsNow(const TmuxSession& session) {
-  std::string settings = RunProcess({"stty", "-F", session.PaneTty(), "-g"}).output;
-  while (!settings.empty() && settings.back() == '\n') settings.pop_back();
-  return settings;
-}
-
-// The terminal as the program found it: its settings, the cursor shown, auto-wrap on, the main
-// screen; empty when it is so.
-std::string TerminalMismatch(const TmuxSession& session) {
-  std::string wrong;
-  const std::string before = session.SettingsBefore();
-  const std::string now = SettingsNow(session);
-  if (now != before) wrong += "settings " + now + ", found as " + before + "\n";
-  const PaneModes modes = session.Modes();
-  if (!modes.cursorVisible) wrong += "cursor hidden\n";
-  if (!modes.autoWrap) wrong += "auto-wrap off\n";
-  if (modes.alternateScreen) wrong += "on the alternate screen\n";
-  return wrong;
 }
 
 // Ended with status 0 and the terminal given back. wine's console host, a process of its own,
@@ -66,7 +53,7 @@ std::string EndedWithZero(const TmuxSession& session) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
-    std::string wrong = TerminalMismatch(session);
+    std::string wrong = GivenBackMismatch(session, SettingsNow(session));
     if (wrong.empty() || std::chrono::steady_clock::now() >= deadline) return wrong;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -143,6 +130,52 @@ TEST(WineProgramTest, ZeroHeightReportsErrorEleven) {
   ASSERT_EQ(EndedWithZero(session), "");
   EXPECT_EQ(Mismatch(session, FaultReportOf("100", "0", "Error 11 at pgm-ctr: 460"), WineColours),
             "");
+}
+
+// A console program's written lines end in CR LF: read as LF, to compare with a POSIX system's.
+std::string WithLineFeeds(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+// The batch's lines, the same table as the native program's: standard input from a file, both
+// outputs to pipes, no console at all.
+class WineBatchTableTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(WineBatchTableTest, StatusOutputAndErrors) {
+  const BatchCase& c = GetParam();
+  ProcessOptions options;
+  options.newSession = true;
+  options.input = c.input;
+  options.timeout = WineTimeout;
+  std::vector<std::string> command = WineCalculator();
+  command.push_back("-");
+  const ProcessResult result = RunProcess(command, options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(WithLineFeeds(result.output), c.output);
+  EXPECT_EQ(WithLineFeeds(result.errors), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, WineBatchTableTest, ::testing::ValuesIn(BatchCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The null device is no console: with standard input from NUL and both outputs into one pipe,
+// the program writes in pieces, its warning before its result, as to any file or pipe; a
+// console would have them line by line, the result first.
+TEST(WineCommandLineTest, TheNullDeviceIsNoTerminal) {
+  ProcessOptions options;
+  options.newSession = true;
+  options.timeout = WineTimeout;
+  const ProcessResult result =
+      RunProcess({"env", "WINEDEBUG=-all", "wine", "cmd", "/c",
+                  WindowsPath(BRINDLEX_WINDOWS_PROGRAM) + " 640 480 <NUL 2>&1"},
+                 options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(WithLineFeeds(result.output),
+            "brindlex-calc: warning: 434 lines exceed 346, the waterfall runs longer than 13.7 s\n"
+            "145 434\n");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "support/pane/poll_until.h"
+#include "support/system/poll_until.h"
 
 namespace brindlex::testing {
 

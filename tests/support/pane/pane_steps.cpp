@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "support/pane/dialogue_screens.h"
-#include "support/pane/poll_until.h"
 #include "support/pane/run_process.h"
+#include "support/system/poll_until.h"
 
 namespace brindlex::testing {
 namespace {
@@ -77,16 +77,25 @@ bool HasFlag(const std::string& flags, std::string_view flag) {
   return false;
 }
 
-std::string GivenBackMismatch(const TmuxSession& session) {
+std::string SettingsNow(const TmuxSession& session) {
+  std::string settings = RunProcess({"stty", "-F", session.PaneTty(), "-g"}).output;
+  while (!settings.empty() && settings.back() == '\n') settings.pop_back();
+  return settings;
+}
+
+std::string GivenBackMismatch(const TmuxSession& session, const std::string& settings) {
   std::string wrong;
   const std::string before = session.SettingsBefore();
-  const std::string after = session.SettingsAfter();
-  if (after != before) wrong += "settings " + after + ", found as " + before + "\n";
+  if (settings != before) wrong += "settings " + settings + ", found as " + before + "\n";
   const PaneModes modes = session.Modes();
   if (!modes.cursorVisible) wrong += "cursor hidden\n";
   if (!modes.autoWrap) wrong += "auto-wrap off\n";
   if (modes.alternateScreen) wrong += "on the alternate screen\n";
   return wrong;
+}
+
+std::string GivenBackMismatch(const TmuxSession& session) {
+  return GivenBackMismatch(session, session.SettingsAfter());
 }
 
 std::string EndMismatch(const TmuxSession& session, int status, std::chrono::milliseconds timeout) {

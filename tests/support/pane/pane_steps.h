@@ -27,8 +27,13 @@ std::vector<std::string> HeldBackStart(std::string_view setup, const std::string
 std::string TypeBeforeTheStart(const TmuxSession& session, std::string_view keys);
 
 // The terminal as the command found it: its settings (stty -g) as before, the cursor shown,
-// auto-wrap on, the main screen.
+// auto-wrap on, the main screen. The settings are the ones the pane read just after the
+// command ended, or `settings` where they are read otherwise (SettingsNow).
 std::string GivenBackMismatch(const TmuxSession& session);
+std::string GivenBackMismatch(const TmuxSession& session, const std::string& settings);
+
+// stty -g of the pane's terminal now, read from outside the pane.
+std::string SettingsNow(const TmuxSession& session);
 
 // The pane terminal's settings as `stty -a` names them ("-icanon", "cs8", "min = 1; ..."), read
 // from outside the pane; and whether `flags` holds the word `flag`.

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/pane/poll_until.h"
 #include "support/pane/run_process.h"
+#include "support/system/poll_until.h"
 
 namespace brindlex::testing {
 namespace {

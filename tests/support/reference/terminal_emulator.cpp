@@ -4,22 +4,10 @@
 #include <array>
 #include <charconv>
 
-#include "text/cp437.h"
-
 namespace brindlex::testing {
 namespace {
 
-constexpr char Escape = '\x1b';
-
-std::string Hex(unsigned value) {
-  constexpr char Digits[] = "0123456789ABCDEF";
-  std::string text;
-  do {
-    text.insert(text.begin(), Digits[value % 16]);
-    value /= 16;
-  } while (value != 0);
-  return "0x" + text;
-}
+constexpr char32_t Replacement = U'\uFFFD';
 
 // "1;2" as {1, 2}; an empty field is -1 (the default). Nothing for a malformed list.
 bool ParseParameters(std::string_view text, std::vector<int>& numbers) {
@@ -45,161 +33,233 @@ int Parameter(const std::vector<int>& numbers, std::size_t index, int fallback) 
   return numbers[index];
 }
 
+std::size_t Utf8Length(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
 }  // namespace
 
-TerminalEmulator::TerminalEmulator(int width, int height, bool staleWrap, EraseColour erase)
+std::string HexCode(unsigned value) {
+  constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), Digits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return "0x" + text;
+}
+
+TerminalEmulator::TerminalEmulator(int width, int height, bool staleWrap, Erases erases)
     : width_(width),
       height_(height),
       staleWrap_(staleWrap),
-      erase_(erase),
+      erases_(erases),
       cells_(static_cast<std::size_t>(width) * height) {}
+
+TerminalEmulator TerminalEmulator::Lenient(int width, int height) {
+  TerminalEmulator terminal(width, height);
+  terminal.lenient_ = true;
+  return terminal;
+}
 
 const TerminalEmulator::Glyph& TerminalEmulator::At(int row, int column) const {
   return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
 }
 
+std::string TerminalEmulator::Row(int row) const {
+  std::string text;
+  for (int column = 1; column <= width_; ++column) {
+    const char32_t glyph = At(row, column).glyph;
+    text += glyph < 0x80 ? static_cast<char>(glyph) : '?';
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int TerminalEmulator::FindRow(std::string_view text) const {
+  for (int row = 1; row <= height_; ++row) {
+    if (Row(row).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
 void TerminalEmulator::Fault(std::string what) {
-  faults_.push_back(std::move(what));
+  if (!lenient_) faults_.push_back(std::move(what));
 }
 
 void TerminalEmulator::Feed(std::string_view bytes) {
-  for (const char character : bytes) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (!pending_.empty() && pending_[0] == Escape) {
-      // CSI: parameter bytes 0x30..0x3F, then one final byte 0x40..0x7E.
-      if (pending_.size() == 1) {
-        if (byte != '[') {
-          Fault("ESC not followed by [ but " + Hex(byte));
-          pending_.clear();
-          continue;
-        }
-        pending_.push_back(character);
-      } else if (byte >= 0x30 && byte <= 0x3F) {
-        pending_.push_back(character);
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        const std::string parameters = pending_.substr(2);
-        pending_.clear();
-        Sequence(parameters, character);
-      } else {
-        Fault("byte " + Hex(byte) + " inside a control sequence");
-        pending_.clear();
-      }
-      continue;
+  for (const char byte : bytes) Take(static_cast<unsigned char>(byte));
+}
+
+void TerminalEmulator::Take(unsigned char byte) {
+  switch (state_) {
+    case State::Ground:
+      return Ground(byte);
+    case State::Escape:
+      return Escape(byte);
+    case State::EscapeIntermediate:  // the escape's final byte
+      state_ = State::Ground;
+      return;
+    case State::Csi:
+      return Csi(byte);
+    case State::String:  // OSC, DCS and the like: skipped up to BEL or ST
+      if (byte == 0x07) state_ = State::Ground;
+      if (byte == 0x1B) state_ = State::StringEscape;
+      return;
+    case State::StringEscape:
+      state_ = byte == '\\' ? State::Ground : State::String;
+      return;
+  }
+}
+
+void TerminalEmulator::Ground(unsigned char byte) {
+  if (!utf8_.empty()) {
+    if ((byte & 0xC0) == 0x80) {
+      utf8_.push_back(static_cast<char>(byte));
+      if (utf8_.size() == Utf8Length(static_cast<unsigned char>(utf8_[0]))) EndUtf8();
+      return;
     }
-    if (!pending_.empty()) {
-      if ((byte & 0xC0) != 0x80) {
-        Fault("UTF-8 character cut short by " + Hex(byte));
-        pending_.clear();
-        continue;
-      }
-      pending_.push_back(character);
-      const auto lead = static_cast<unsigned char>(pending_[0]);
-      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (pending_.size() < length) continue;
-      char32_t glyph = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-      for (std::size_t i = 1; i < length; ++i) {
-        glyph = (glyph << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
-      }
-      pending_.clear();
-      constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
-      if (glyph < Smallest[length] || glyph > 0x10FFFF || (glyph >= 0xD800 && glyph < 0xE000)) {
-        Fault("malformed UTF-8 for " + Hex(glyph));
-      } else if (glyph < 0xA0) {
-        Fault("C1 control " + Hex(glyph));
-      } else {
-        Print(glyph);
-      }
-      continue;
-    }
-    if (byte == Escape || (byte >= 0xC2 && byte <= 0xF4)) {
-      pending_.push_back(character);
-    } else if (byte == '\n') {
+    Fault("UTF-8 character cut short by " + HexCode(byte));
+    utf8_.clear();
+  }
+  switch (byte) {
+    case 0x1B:
+      state_ = State::Escape;
+      return;
+    case '\n':
       // A renderer moves the cursor by position; a line feed is only for scrolling.
       if (row_ < height_) Fault("line feed on row " + std::to_string(row_));
       LineFeed();
-    } else if (byte < 0x20 || byte == 0x7F || byte >= 0x80) {
-      Fault("raw byte " + Hex(byte));
-    } else {
-      Print(byte);
-    }
-  }
-}
-
-void TerminalEmulator::Print(char32_t glyph) {
-  if (wrapNext_) {
-    column_ = 1;
-    LineFeed();
-  }
-  cells_[static_cast<std::size_t>((row_ - 1) * width_ + (column_ - 1))] = {glyph, foreground_,
-                                                                           background_};
-  if (column_ < width_) {
-    ++column_;
-  } else {
-    // With auto-wrap off the cursor stays on the last column, and the next character goes
-    // there too, except on a terminal with a stale wrap flag.
-    wrapNext_ = autoWrap_ || staleWrap_;
-  }
-}
-
-void TerminalEmulator::LineFeed() {
-  wrapNext_ = false;
-  if (row_ < height_) {
-    ++row_;
-    return;
-  }
-  std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - width_, cells_.end(), Glyph{});
-}
-
-void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
-  const auto first = static_cast<std::size_t>((fromRow - 1) * width_ + (fromColumn - 1));
-  const auto last = static_cast<std::size_t>((toRow - 1) * width_ + (toColumn - 1));
-  const Glyph blank =
-      erase_ == EraseColour::Current ? Glyph{U' ', foreground_, background_} : Glyph{};
-  for (std::size_t index = first; index <= last; ++index) cells_[index] = blank;
-}
-
-void TerminalEmulator::Sequence(std::string_view parameters, char final) {
-  const std::string name = "CSI " + std::string(parameters) + final;
-  if (!parameters.empty() && parameters[0] == '?') {
-    const std::string_view mode = parameters.substr(1);
-    const bool set = final == 'h';
-    if (final != 'h' && final != 'l') {
-      Fault("unknown " + name);
-    } else if (mode == "7") {
-      autoWrap_ = set;
+      return;
+    case 0x0B:
+    case 0x0C:
+      Fault("raw byte " + HexCode(byte));
+      LineFeed();
+      return;
+    case '\r':
+      Fault("raw byte " + HexCode(byte));
+      column_ = 1;
       wrapNext_ = false;
-    } else if (mode == "25") {
-      cursorVisible_ = set;
-    } else {
-      Fault("unknown mode " + name);
-    }
+      return;
+    case '\b':
+      Fault("raw byte " + HexCode(byte));
+      column_ = std::max(column_ - 1, 1);
+      wrapNext_ = false;
+      return;
+    case '\t':
+      Fault("raw byte " + HexCode(byte));
+      column_ = std::min(width_, ((column_ - 1) / 8 + 1) * 8 + 1);
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    Fault("raw byte " + HexCode(byte));
+  } else if (byte >= 0xC0) {
+    utf8_.push_back(static_cast<char>(byte));
+  } else if (byte >= 0x80) {
+    Fault("raw byte " + HexCode(byte));
+    Malformed();
+  } else {
+    Print(byte);
+  }
+}
+
+void TerminalEmulator::EndUtf8() {
+  const auto lead = static_cast<unsigned char>(utf8_[0]);
+  const std::size_t length = utf8_.size();
+  char32_t glyph = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < length; ++i) {
+    glyph = (glyph << 6) | (static_cast<unsigned char>(utf8_[i]) & 0x3F);
+  }
+  utf8_.clear();
+  constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (lead > 0xF4 || glyph < Smallest[length] || glyph > 0x10FFFF ||
+      (glyph >= 0xD800 && glyph < 0xE000)) {
+    Fault("malformed UTF-8 for " + HexCode(glyph));
+    Malformed();
+  } else if (glyph < 0xA0) {
+    Fault("C1 control " + HexCode(glyph));
+    Malformed();
+  } else {
+    Print(glyph);
+  }
+}
+
+// What a lenient terminal shows for bytes that are no character.
+void TerminalEmulator::Malformed() {
+  if (lenient_) Print(Replacement);
+}
+
+void TerminalEmulator::Escape(unsigned char byte) {
+  state_ = State::Ground;
+  if (byte == '[') {
+    state_ = State::Csi;
+    sequence_.clear();
     return;
+  }
+  Fault("ESC not followed by [ but " + HexCode(byte));
+  switch (byte) {
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+      state_ = State::String;
+      return;
+    case 'D':
+      LineFeed();
+      return;
+    case 'E':
+      column_ = 1;
+      LineFeed();
+      return;
+    case 'c':
+      Reset();
+      return;
+    default:
+      break;
+  }
+  if (byte >= 0x20 && byte <= 0x2F) state_ = State::EscapeIntermediate;
+}
+
+// CSI: parameter bytes 0x30..0x3F, intermediate bytes 0x20..0x2F, then one final byte
+// 0x40..0x7E. A control byte inside is skipped; DEL or a byte beyond ASCII ends it.
+void TerminalEmulator::Csi(unsigned char byte) {
+  if (byte >= 0x20 && byte <= 0x3F) {
+    sequence_.push_back(static_cast<char>(byte));
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    state_ = State::Ground;
+    Sequence(static_cast<char>(byte));
+  } else {
+    Fault("byte " + HexCode(byte) + " inside a control sequence");
+    if (byte >= 0x7F) state_ = State::Ground;
+  }
+}
+
+void TerminalEmulator::Sequence(char final) {
+  const std::string name = "CSI " + sequence_ + final;
+  const bool intermediates = std::any_of(sequence_.begin(), sequence_.end(),
+                                         [](char byte) { return byte >= 0x20 && byte <= 0x2F; });
+  if (intermediates) return Fault("unknown " + name);
+  std::string_view parameters = sequence_;
+  if (!parameters.empty() && parameters[0] >= '<') {  // a private marker: < = > ?
+    return Modes(parameters[0], parameters.substr(1), final, name);
   }
   std::vector<int> numbers;
-  if (!ParseParameters(parameters, numbers)) {
-    Fault("malformed " + name);
-    return;
-  }
+  if (!ParseParameters(parameters, numbers)) return Fault("malformed " + name);
+  const int count = Parameter(numbers, 0, 1);
   switch (final) {
     case 'H':
       if (numbers.size() > 2) Fault("too many parameters in " + name);
-      row_ = std::min(Parameter(numbers, 0, 1), height_);
-      column_ = std::min(Parameter(numbers, 1, 1), width_);
+      MoveTo(Parameter(numbers, 0, 1), Parameter(numbers, 1, 1));
       wrapNext_ = false;
-      break;
+      return;
     case 'C':
-      column_ = std::min(column_ + Parameter(numbers, 0, 1), width_);
-      wrapNext_ = wrapNext_ && staleWrap_;
-      break;
     case 'D':
-      column_ = std::max(column_ - Parameter(numbers, 0, 1), 1);
-      wrapNext_ = wrapNext_ && staleWrap_;
-      break;
     case 'G':
-      column_ = std::min(Parameter(numbers, 0, 1), width_);
+      MoveTo(row_, final == 'G' ? count : column_ + (final == 'C' ? count : -count));
       wrapNext_ = wrapNext_ && staleWrap_;
-      break;
+      return;
     case 'J':
     case 'K': {
       const int mode = numbers.empty() || numbers[0] < 0 ? 0 : numbers[0];
@@ -208,18 +268,69 @@ void TerminalEmulator::Sequence(std::string_view parameters, char final) {
         Erase(row_, column_, screen ? height_ : row_, width_);
       } else if (mode == 1) {
         Erase(screen ? 1 : row_, 1, row_, column_);
-      } else if (mode == 2) {
+      } else if (mode == 2 || (mode == 3 && screen)) {
+        if (mode == 3) Fault("unknown " + name);
         Erase(screen ? 1 : row_, 1, screen ? height_ : row_, width_);
       } else {
         Fault("unknown " + name);
       }
-      break;
+      return;
     }
     case 'm':
-      SelectGraphics(numbers);
+      return SelectGraphics(numbers);
+    default:
+      break;
+  }
+  // The moves, erases and scrolls that a renderer does without.
+  Fault("unknown " + name);
+  switch (final) {
+    case 'f':
+      MoveTo(Parameter(numbers, 0, 1), Parameter(numbers, 1, 1));
+      break;
+    case 'A':
+    case 'B':
+      MoveTo(row_ + (final == 'B' ? count : -count), column_);
+      break;
+    case 'E':
+    case 'F':
+      MoveTo(row_ + (final == 'E' ? count : -count), 1);
+      break;
+    case '`':
+      MoveTo(row_, count);
+      break;
+    case 'd':
+      MoveTo(count, column_);
+      break;
+    case 'X':
+      Erase(row_, column_, row_, std::min(width_, column_ + count - 1));
+      break;
+    case 'S':
+      ScrollUp(count);
       break;
     default:
-      Fault("unknown " + name);
+      return;  // the rest change no cell
+  }
+  wrapNext_ = false;
+}
+
+// CSI ? 7 h/l is auto-wrap, CSI ? 25 h/l the cursor's visibility; a renderer sets one at a time.
+void TerminalEmulator::Modes(char marker, std::string_view modes, char final,
+                             const std::string& name) {
+  std::vector<int> numbers;
+  if ((final != 'h' && final != 'l') || !ParseParameters(modes, numbers)) {
+    return Fault("unknown " + name);
+  }
+  if (marker != '?' || numbers.size() != 1) Fault("unknown " + name);
+  const bool set = final == 'h';
+  for (const int mode : numbers) {
+    if (mode == 7) {
+      autoWrap_ = set;
+      wrapNext_ = false;
+    } else if (mode == 25) {
+      cursorVisible_ = set;
+    } else {
+      Fault("unknown mode " + name);
+    }
   }
 }
 
@@ -245,44 +356,58 @@ void TerminalEmulator::SelectGraphics(const std::vector<int>& parameters) {
   }
 }
 
-std::string DescribeDifference(const TerminalEmulator& terminal, const ConsoleScreen& screen,
-                               GlyphSet glyphs) {
-  // Every cell of the model is in the output colour. PC colour numbers in ANSI order: black,
-  // blue, green, cyan, red, magenta, brown, grey.
-  constexpr std::array<int, 8> Ansi = {0, 4, 2, 6, 1, 5, 3, 7};
-  constexpr int foreground = ((OutputColour & 0x08) != 0 ? 90 : 30) + Ansi[OutputColour & 0x07];
-  constexpr int background =
-      ((OutputColour & 0x80) != 0 ? 100 : 40) + Ansi[(OutputColour >> 4) & 0x07];
-  for (int row = 1; row <= screen.height; ++row) {
-    for (int column = 1; column <= screen.width; ++column) {
-      const Cell& cell = screen.At(row, column);
-      char32_t glyph = cell.code;
-      if (cell.code == 0) {
-        glyph = U' ';
-      } else if (cell.code < 32 || cell.code >= 127) {
-        glyph = glyphs == GlyphSet::Ascii ? U'?' : Cp437Glyph(cell.code);
-      }
-      const TerminalEmulator::Glyph& shown = terminal.At(row, column);
-      const bool same = shown.glyph == glyph && shown.background == background &&
-                        (glyph == U' ' || shown.foreground == foreground);
-      if (!same) {
-        return "cell " + std::to_string(row) + "," + std::to_string(column) + ": shows " +
-               Hex(shown.glyph) + " in " + std::to_string(shown.foreground) + "/" +
-               std::to_string(shown.background) + ", model " + Hex(glyph) + " in " +
-               std::to_string(foreground) + "/" + std::to_string(background);
-      }
-    }
+void TerminalEmulator::Print(char32_t glyph) {
+  if (wrapNext_) {
+    column_ = 1;
+    LineFeed();
   }
-  if (terminal.CursorRow() != screen.cursorRow || terminal.CursorColumn() != screen.cursorColumn) {
-    return "cursor at " + std::to_string(terminal.CursorRow()) + "," +
-           std::to_string(terminal.CursorColumn()) + ", model " + std::to_string(screen.cursorRow) +
-           "," + std::to_string(screen.cursorColumn);
+  cells_[static_cast<std::size_t>((row_ - 1) * width_ + (column_ - 1))] = {glyph, foreground_,
+                                                                           background_};
+  if (column_ < width_) {
+    ++column_;
+  } else {
+    // With auto-wrap off the cursor stays on the last column, and the next character goes
+    // there too, except on a terminal with a stale wrap flag.
+    wrapNext_ = autoWrap_ || staleWrap_;
   }
-  if (terminal.CursorVisible() != screen.cursorVisible) {
-    return std::string("cursor ") + (terminal.CursorVisible() ? "shown" : "hidden") + ", model " +
-           (screen.cursorVisible ? "shown" : "hidden");
+}
+
+void TerminalEmulator::LineFeed() {
+  wrapNext_ = false;
+  if (row_ < height_) {
+    ++row_;
+  } else {
+    ScrollUp(1);
   }
-  return {};
+}
+
+// The rows move up; the new ones at the bottom are in the default colours.
+void TerminalEmulator::ScrollUp(int rows) {
+  const auto shift = static_cast<std::size_t>(std::min(rows, height_)) * width_;
+  std::copy(cells_.begin() + shift, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - shift, cells_.end(), Glyph{});
+}
+
+void TerminalEmulator::MoveTo(int row, int column) {
+  row_ = std::clamp(row, 1, height_);
+  column_ = std::clamp(column, 1, width_);
+}
+
+void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+  const auto first = static_cast<std::size_t>((fromRow - 1) * width_ + (fromColumn - 1));
+  const auto last = static_cast<std::size_t>((toRow - 1) * width_ + (toColumn - 1));
+  const Glyph blank =
+      erases_ == Erases::InCurrentColour ? Glyph{U' ', foreground_, background_} : Glyph{};
+  for (std::size_t index = first; index <= last; ++index) cells_[index] = blank;
+}
+
+// ESC c: everything as at the start, but the faults seen so far.
+void TerminalEmulator::Reset() {
+  std::vector<std::string> faults = std::move(faults_);
+  const bool lenient = lenient_;
+  *this = TerminalEmulator(width_, height_, staleWrap_, erases_);
+  lenient_ = lenient;
+  faults_ = std::move(faults);
 }
 
 }  // namespace brindlex::testing

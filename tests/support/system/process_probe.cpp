@@ -1,9 +1,11 @@
-#include "support/pane/process_probe.h"
+#include "support/system/process_probe.h"
+
+#include <sys/wait.h>
 
 #include <optional>
 #include <string>
 
-#include "support/pane/poll_until.h"
+#include "support/system/poll_until.h"
 #include "support/system/process_figures.h"
 
 namespace brindlex::testing {
@@ -40,6 +42,12 @@ bool AwaitAsleep(int pid, std::chrono::milliseconds timeout) {
       },
       PollInterval);
   return asleep;
+}
+
+int ShellStatus(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return -1;
 }
 
 }  // namespace brindlex::testing
