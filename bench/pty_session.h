@@ -3,6 +3,7 @@
 // kernel's accounts of it under /proc: processor time and wake-ups, write calls and bytes
 // written, peak resident memory.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,6 +75,33 @@ class PtySession {
       if (count <= 0) throw std::runtime_error("cannot write to the terminal");
       bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+  }
+
+  // Sends `bytes` as a terminal sends a paste: as fast as the program takes them, reading what
+  // it draws meanwhile so that neither side waits for the other. `after` is called once
+  // `afterBytes` have gone, if the paste gets that far. Returns how many bytes went before the
+  // program ended (all of them when it did not).
+  template <class Then>
+  std::size_t Paste(std::string_view bytes, std::size_t afterBytes, Then after) {
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    std::size_t sent = 0;
+    bool called = false;
+    while (sent < bytes.size() && !ended_ && !Reap()) {
+      if (!called && sent >= afterBytes) {
+        called = true;
+        after();
+      }
+      pollfd ready{master_, POLLIN | POLLOUT, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      if ((ready.revents & POLLIN) != 0) ReadOnce(0);
+      if ((ready.revents & POLLOUT) == 0) continue;
+      const ssize_t count = write(master_, bytes.data() + sent, bytes.size() - sent);
+      if (count > 0) sent += static_cast<std::size_t>(count);
+      if (count < 0 && errno != EAGAIN && errno != EINTR) break;
+    }
+    fcntl(master_, F_SETFL, flags);
+    return sent;
   }
 
   // The terminal goes away: the master side is closed, and the kernel hangs up the program's

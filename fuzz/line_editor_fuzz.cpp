@@ -14,9 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/line_entry.h"
-#include "console/output.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 
 namespace {
 
@@ -41,9 +39,10 @@ std::uint8_t CodeAt(const ConsoleScreen& screen, long index) {
   return screen.cells[static_cast<std::size_t>(index)].code;
 }
 
-void CheckScreen(const ConsoleScreen& screen, long fillerLength, long entryStart,
+void CheckScreen(const Console& console, long fillerLength, long entryStart,
                  std::uint64_t scrollsBefore) {
-  const Text& entry = EntryLine();
+  const ConsoleScreen& screen = console.Screen();
+  const Text& entry = console.EntryLine();
   if (entry.size() > EntryCapacity) Fail("more than 255 codes in the entry line");
   const long cellCount = static_cast<long>(screen.width) * screen.height;
   const long shift = static_cast<long>(screen.scrollCount - scrollsBefore) * screen.width;
@@ -77,26 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = data[3];
   const std::string keys(reinterpret_cast<const char*>(data + 4), size - 4);
 
-  testing::ScriptedTerminal terminal(width, height);
+  testing::ScriptedConsole run(width, height);
   if (chunk == 0) {
-    terminal.Type(keys);
+    run.terminal.Type(keys);
   } else {
     for (std::size_t at = 0; at < keys.size(); at += chunk)
-      terminal.TypeLater(keys.substr(at, chunk));
+      run.terminal.TypeLater(keys.substr(at, chunk));
   }
-  testing::StartConsoleServices(terminal);
-  PlaceText(Screen(), Text(static_cast<std::size_t>(fillerLength), Filler));
-  const long entryStart = LinearCursor(Screen());
-  const std::uint64_t scrollsBefore = Screen().scrollCount;
+  Console& console = run.console;
+  console.PlaceText(Text(static_cast<std::size_t>(fillerLength), Filler));
+  const long entryStart = LinearCursor(console.Screen());
+  const std::uint64_t scrollsBefore = console.Screen().scrollCount;
 
   try {
-    EditLine();
-    if (Screen().cursorVisible) Fail("the cursor stays shown after Enter");
+    console.EditLine();
+    if (console.Screen().cursorVisible) Fail("the cursor stays shown after Enter");
   } catch (const testing::ScriptExhausted&) {
-    if (!Screen().cursorVisible) Fail("the cursor is hidden while the entry waits");
+    if (!console.Screen().cursorVisible) Fail("the cursor is hidden while the entry waits");
   } catch (const testing::ProgramEnded& ended) {
     if (ended.status != 0) Fail("a break ended the program with a status other than 0");
   }
-  CheckScreen(Screen(), fillerLength, entryStart, scrollsBefore);
+  CheckScreen(console, fillerLength, entryStart, scrollsBefore);
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "app/batch_lines.h"
 
-#include "console/line_entry.h"
+#include "console/console.h"
 
 namespace brindlex {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/batch_lines.h"
 #include "app/command_output.h"
 #include "app/resize_entries.h"
-#include "console/line_entry.h"
+#include "console/console.h"
 #include "console/standard_stream.h"
 
 namespace brindlex {

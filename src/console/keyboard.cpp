@@ -1,72 +1,46 @@
-#include "console/keyboard.h"
-
-#include <iterator>
-#include <span>
-
-#include "console/output.h"
-#include "console/session.h"
+#include "console/console.h"
 
 namespace brindlex {
-namespace {
 
-// Keys taken from the terminal in one go. A paste larger than this is taken over several
-// calls, so that a terminal that never stops sending cannot hold the program in here.
-constexpr std::size_t MaxKeysPerIntake = 64 * 1024;
-
-// Gives up the processor until the terminal may have something or a signal arrives. The
-// screen is brought up to date first: the user is about to look at it.
-void WaitForKeys() {
+// Gives up the processor until the terminal may have something or a signal arrives. The screen
+// is brought up to date first: the user is about to look at it.
+void Console::WaitForKeys() {
   PresentScreen();
-  consoleSession.terminal->WaitForInput(-1);
+  terminal_.WaitForInput();
 }
 
-}  // namespace
-
-void TakeInput() {
-  KeyEvent keys[256];
-  for (std::size_t count = 0, taken = 0; taken < MaxKeysPerIntake; taken += count) {
-    count = consoleSession.terminal->ReadKeys(keys, std::size(keys));
-    if (count == 0) break;
-    for (const KeyEvent& event : std::span(keys, count)) {
-      if (event.kind == KeyEvent::Kind::Break) {
-        RaiseBreak();
-      } else {
-        consoleSession.keyQueue.push_back(event.key);
-      }
-    }
-  }
+void Console::TakeInput() {
+  terminal_.ReadKeys(keyQueue_);
+  if (keyQueue_.TakeBreak()) breakRequested_ = true;
 }
 
-void CheckBreak() {
+void Console::CheckBreak() {
   TakeInput();
-  if (breakRequested.exchange(0) == 0) return;
-  consoleSession.keyQueue.clear();
+  if (!breakRequested_) return;
+  breakRequested_ = false;
+  keyQueue_.Clear();
   EndProgram();
 }
 
-bool KeyReady() {
+bool Console::KeyReady() {
   TakeInput();
-  return !consoleSession.keyQueue.empty();
+  return !keyQueue_.Empty();
 }
 
-KeyCode ReadKey() {
+KeyCode Console::ReadKey() {
   for (;;) {
     CheckBreak();
-    if (!consoleSession.keyQueue.empty()) {
-      const KeyCode key = consoleSession.keyQueue.front();
-      consoleSession.keyQueue.pop_front();
-      return key;
-    }
+    if (!keyQueue_.Empty()) return keyQueue_.Pop();
     WaitForKeys();
   }
 }
 
-void AwaitInput() {
+void Console::AwaitInput() {
   if (KeyReady()) return;
   WaitForKeys();
 }
 
-Text PollKey() {
+Text Console::PollKey() {
   if (!KeyReady()) return Text();
   const KeyCode key = ReadKey();
   if (key.character != 0) return Text(1, static_cast<char>(key.character));

@@ -1,32 +1,8 @@
-#include "console/line_entry.h"
-
-#include "console/keyboard.h"
-#include "console/output.h"
-#include "console/session.h"
+#include "console/console.h"
 #include "numeric/parse_number.h"
 
 namespace brindlex {
 namespace {
-
-// Appends a code and echoes it in one cell; a full line takes nothing more, without a sign.
-void Append(std::uint8_t code) {
-  if (consoleSession.entryLine.size() >= EntryCapacity) return;
-  consoleSession.entryLine.push_back(static_cast<char>(code));
-  PlaceText(Screen(), Text(1, static_cast<char>(code)));
-}
-
-// Erases the last character: its cell blanked, the cursor on it. Returns false when nothing
-// was erased (an empty line, or the cursor at the top-left cell with nowhere to go back to).
-bool EraseLast() {
-  ConsoleScreen& screen = Screen();
-  if (consoleSession.entryLine.empty()) return false;
-  if (screen.cursorRow == 1 && screen.cursorColumn == 1 && !screen.wrapPending) return false;
-  consoleSession.entryLine.pop_back();
-  MoveCursorBack(screen);
-  PlaceText(screen, " ");
-  MoveCursorBack(screen);
-  return true;
-}
 
 bool IsErase(KeyCode key) {
   return key.character == BackspaceCharacter || (key.character == 0 && key.scan == scan::Left);
@@ -34,13 +10,28 @@ bool IsErase(KeyCode key) {
 
 }  // namespace
 
-const Text& EntryLine() {
-  return consoleSession.entryLine;
+// Appends a code and echoes it in one cell; a full line takes nothing more, without a sign.
+void Console::Append(std::uint8_t code) {
+  if (entryLine_.size() >= EntryCapacity) return;
+  entryLine_.push_back(static_cast<char>(code));
+  PlaceText(Text(1, static_cast<char>(code)));
 }
 
-void EditLine() {
-  consoleSession.entryLine.clear();
-  Screen().cursorVisible = true;
+// Erases the last character: its cell blanked, the cursor on it. Returns false when nothing
+// was erased (an empty line, or the cursor at the top-left cell with nowhere to go back to).
+bool Console::EraseLast() {
+  if (entryLine_.empty()) return false;
+  if (screen_.cursorRow == 1 && screen_.cursorColumn == 1 && !screen_.wrapPending) return false;
+  entryLine_.pop_back();
+  MoveCursorBack(screen_);
+  PlaceText(" ");
+  MoveCursorBack(screen_);
+  return true;
+}
+
+void Console::EditLine() {
+  entryLine_.clear();
+  screen_.cursorVisible = true;
   for (;;) {
     const KeyCode key = ReadKey();
     if (key.character == EnterCharacter) break;
@@ -53,17 +44,16 @@ void EditLine() {
       Append(key.character);
     }
   }
-  Screen().cursorVisible = false;
+  screen_.cursorVisible = false;
 }
 
-Extended PromptNumber(const Text& prompt) {
-  ConsoleScreen& screen = Screen();
-  PlaceText(screen, prompt);
-  PlaceText(screen, "?");
-  PlaceText(screen, " ");
+Extended Console::PromptNumber(const Text& prompt) {
+  PlaceText(prompt);
+  PlaceText("?");
+  PlaceText(" ");
   EditLine();
-  EndLine(screen);
-  const ExtendedResult number = ParseNumber(consoleSession.entryLine);
+  EndLine();
+  const ExtendedResult number = ParseNumber(entryLine_);
   RecordFault(number.fault);
   return number.value;
 }

@@ -1,84 +1,87 @@
-#include "console/output.h"
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/session.h"
+#include "console/console.h"
 #include "numeric/number_format.h"
 
 namespace brindlex {
-namespace {
 
-// A check point for the deferred arithmetic fault: a pending one is reported here.
-void CheckFault(std::int32_t errorPosition) {
-  if (consoleSession.pendingFault != 0) RunTimeError(consoleSession.pendingFault, errorPosition);
+Console::Console(Terminal& terminal)
+    : terminal_(terminal),
+      screen_(MakeScreen(terminal.Width(), terminal.Height())),
+      keyQueue_(KeyQueueCapacity) {
+  entryLine_.reserve(EntryCapacity);
 }
 
-}  // namespace
-
-ConsoleScreen& Screen() {
-  return consoleSession.screen;
+void Console::PresentScreen() {
+  terminal_.Present(screen_);
 }
 
-void PresentScreen() {
-  consoleSession.terminal->Present(consoleSession.screen);
+void Console::PlaceText(const Text& text) {
+  brindlex::PlaceText(screen_, text);
 }
 
-void WriteText(const Text& text) {
+void Console::EndLine() {
+  brindlex::EndLine(screen_);
+}
+
+void Console::ClearScreen() {
+  brindlex::ClearScreen(screen_);
+}
+
+void Console::WriteText(const Text& text) {
   CheckBreak();
-  if (!text.empty()) FitLine(Screen(), text.size());
-  PlaceText(Screen(), text);
+  if (!text.empty()) FitLine(screen_, text.size());
+  PlaceText(text);
 }
 
-void WriteNumber(Single x, std::int32_t errorPosition) {
+void Console::WriteNumber(Single x, std::int32_t errorPosition) {
   CheckBreak();
   CheckFault(errorPosition);
   // The whole text is made before anything is placed, so a failure leaves no half number.
   const std::optional<Text> text = FormatNumber(x);
   if (!text) RunTimeError(OverflowError, errorPosition);
-  FitLine(Screen(), text->size());
-  PlaceText(Screen(), *text);
+  FitLine(screen_, text->size());
+  PlaceText(*text);
 }
 
-void RecordFault(int errorNumber) {
-  if (consoleSession.pendingFault == 0) consoleSession.pendingFault = errorNumber;
+void Console::RecordFault(int errorNumber) {
+  if (pendingFault_ == 0) pendingFault_ = errorNumber;
 }
 
-void RecordFault(Fault fault) {
+void Console::RecordFault(Fault fault) {
   if (fault != Fault::None) RecordFault(ErrorNumberOf(fault));
 }
 
-int PendingFault() {
-  return consoleSession.pendingFault;
-}
-
-int TakePendingFault() {
-  const int errorNumber = consoleSession.pendingFault;
-  consoleSession.pendingFault = 0;
+int Console::TakePendingFault() {
+  const int errorNumber = pendingFault_;
+  pendingFault_ = 0;
   return errorNumber;
 }
 
-void RunTimeError(int errorNumber, std::int32_t errorPosition) {
+void Console::CheckFault(std::int32_t errorPosition) {
+  if (pendingFault_ != 0) RunTimeError(pendingFault_, errorPosition);
+}
+
+void Console::RunTimeError(int errorNumber, std::int32_t errorPosition) {
   if (const int pending = TakePendingFault(); pending != 0) errorNumber = pending;
-  ConsoleScreen& screen = Screen();
   // Back to the start-up state: cursor shown, output colour (the only one there is).
-  screen.cursorVisible = true;
-  EndLine(screen);
-  PlaceText(screen, "Error");
-  PlaceText(screen, " " + std::to_string(errorNumber));
+  screen_.cursorVisible = true;
+  EndLine();
+  PlaceText("Error");
+  PlaceText(" " + std::to_string(errorNumber));
   if (errorPosition != 0) {
-    PlaceText(screen, " at pgm-ctr:");
-    PlaceText(screen, " " + std::to_string(errorPosition));
+    PlaceText(" at pgm-ctr:");
+    PlaceText(" " + std::to_string(errorPosition));
   }
   EndProgram();
 }
 
-void EndProgram() {
-  Screen().cursorVisible = true;
+void Console::EndProgram() {
+  screen_.cursorVisible = true;
   PresentScreen();
-  consoleSession.terminal->End(0);
+  terminal_.End(0);
   // End does not return; the compiler cannot see that through the virtual call.
   std::abort();
 }

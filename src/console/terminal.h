@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "keys/key_code.h"
+#include "keys/key_queue.h"
 #include "screen/screen.h"
 
 namespace brindlex {
@@ -21,15 +21,17 @@ class Terminal {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 
-  // Moves up to `capacity` keys that the host has already delivered into `keys`, in the order
-  // typed; never waits. A break request typed (Ctrl+\, Ctrl+Break) comes as a break event.
-  // Returns how many, 0 when none is there.
-  virtual std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) = 0;
+  // Moves keys that the host has already delivered into `keys` while it has room, in the order
+  // typed; never waits. The host takes from its own source only what fits: the rest waits
+  // there, so a flood of keys holds its sender back instead of growing memory. A break request
+  // typed (Ctrl+\, Ctrl+Break) or signalled (SIGINT, the console's Ctrl+C) comes as a break
+  // event, which needs no room: a full queue never hides it.
+  virtual void ReadKeys(KeyQueue& keys) = 0;
 
-  // Gives up the processor until a key may be there, a signal wakes the program, or
-  // `timeoutMilliseconds` pass (a negative timeout waits without limit). A host that holds the
-  // start of a key sequence wakes when it must be decided. Returns at once when a key waits.
-  virtual void WaitForInput(int timeoutMilliseconds) = 0;
+  // Gives up the processor until a key may be there or a signal wakes the program. A host that
+  // holds the start of a key sequence wakes when it must be decided. Returns at once when a key
+  // or a break waits.
+  virtual void WaitForInput() = 0;
 
   // Flush point: makes the terminal show `screen` (cells, cursor, cursor visibility).
   virtual void Present(const ConsoleScreen& screen) = 0;

@@ -1,8 +1,5 @@
 #include "dialogue/dialogue.h"
 
-#include "console/keyboard.h"
-#include "console/line_entry.h"
-#include "console/output.h"
 #include "dialogue/resize.h"
 
 namespace brindlex {
@@ -25,49 +22,48 @@ constexpr std::int32_t TargetHeightPosition = 478;
 
 }  // namespace
 
-void RunDialogue() {
+void RunDialogue(Console& console) {
   // Kept from cycle to cycle and never cleared: a faulting step leaves the earlier value.
   ResizeValues values;
-  ConsoleScreen& screen = Screen();
   for (;;) {  // one cycle per pass; "y" or "Y" comes back here
-    ClearScreen(screen);
-    EndLine(screen);
-    WriteText(TitleText);
-    EndLine(screen);
-    EndLine(screen);
+    console.ClearScreen();
+    console.EndLine();
+    console.WriteText(TitleText);
+    console.EndLine();
+    console.EndLine();
     // Each fault waits for the next number output; the first one recorded is reported.
-    RecordFault(StoreEntry(values.originalWidth, PromptNumber(WidthPrompt)));
-    RecordFault(StoreEntry(values.originalHeight, PromptNumber(HeightPrompt)));
-    EndLine(screen);
-    RecordFault(ComputeResize(values).fault);
+    console.RecordFault(StoreEntry(values.originalWidth, console.PromptNumber(WidthPrompt)));
+    console.RecordFault(StoreEntry(values.originalHeight, console.PromptNumber(HeightPrompt)));
+    console.EndLine();
+    console.RecordFault(ComputeResize(values).fault);
     if (ExceedsMaxLines(values)) {
-      WriteText(WarningText);
-      EndLine(screen);
-      EndLine(screen);
+      console.WriteText(WarningText);
+      console.EndLine();
+      console.EndLine();
     }
-    WriteText(ResultWidthText);
-    WriteNumber(values.targetWidth, TargetWidthPosition);
-    WriteText(ResultHeightText);
-    WriteNumber(values.targetHeight, TargetHeightPosition);
-    EndLine(screen);
-    EndLine(screen);
-    WriteText(MirrorText);
-    EndLine(screen);
-    EndLine(screen);
-    WriteText(RenameText);
-    EndLine(screen);
-    EndLine(screen);
-    EndLine(screen);
-    WriteText(RestartQuestion);
-    EndLine(screen);
+    console.WriteText(ResultWidthText);
+    console.WriteNumber(values.targetWidth, TargetWidthPosition);
+    console.WriteText(ResultHeightText);
+    console.WriteNumber(values.targetHeight, TargetHeightPosition);
+    console.EndLine();
+    console.EndLine();
+    console.WriteText(MirrorText);
+    console.EndLine();
+    console.EndLine();
+    console.WriteText(RenameText);
+    console.EndLine();
+    console.EndLine();
+    console.EndLine();
+    console.WriteText(RestartQuestion);
+    console.EndLine();
 
     // The answer wait: one key per pass, in the order typed; anything but an answer letter is
     // passed over without a trace.
     for (;;) {
-      const Text answer = PollKey();
+      const Text answer = console.PollKey();
       if (TextEquals(answer, "y") || TextEquals(answer, "Y")) break;
-      if (TextEquals(answer, "n") || TextEquals(answer, "N")) EndProgram();
-      if (answer.empty()) AwaitInput();
+      if (TextEquals(answer, "n") || TextEquals(answer, "N")) console.EndProgram();
+      if (answer.empty()) console.AwaitInput();
     }
   }
 }

@@ -18,7 +18,7 @@ inline constexpr short MaxLines = 346;
 // The six values of the computation. The dialogue holds one set for the whole run and never
 // clears it, so each value keeps its last stored value until it is stored again (a faulting
 // step stores nothing). Nothing here records a fault: each step reports its own to the caller,
-// and the dialogue records it for the report (console/output.h), the command line writes it.
+// and the dialogue records it for the report (console/console.h), the command line writes it.
 struct ResizeValues {
   Single originalWidth = 0;
   Single originalHeight = 0;

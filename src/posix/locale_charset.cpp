@@ -1,5 +1,9 @@
 #include "posix/locale_charset.h"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 namespace brindlex {
@@ -24,6 +28,21 @@ NamedCharset CharsetOfLocaleName(std::string_view name) {
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) normal += c;
   }
   return normal == "utf8" ? NamedCharset::Utf8 : NamedCharset::Other;
+}
+
+GlyphSet GlyphsOfLocale() {
+  const std::string_view name =
+      CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  switch (CharsetOfLocaleName(name)) {
+    case NamedCharset::Utf8:
+      return GlyphSet::Utf8;
+    case NamedCharset::Other:
+      return GlyphSet::Ascii;
+    case NamedCharset::Unnamed:
+      break;
+  }
+  std::setlocale(LC_CTYPE, "");
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
 }
 
 }  // namespace brindlex

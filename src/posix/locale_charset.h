@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "screen/renderer.h"
+
 namespace brindlex {
 
 // The name the C library takes for LC_CTYPE: the first of LC_ALL, LC_CTYPE and LANG that is
@@ -20,5 +22,9 @@ enum class NamedCharset {
 // What a locale name "language[_territory][.codeset][@modifier]" says of its character set.
 // Codesets compare as the C library compares them: letters and digits only, case ignored.
 NamedCharset CharsetOfLocaleName(std::string_view name);
+
+// How codes outside printable ASCII are drawn in this process's locale: as UTF-8 glyphs when its
+// character set is UTF-8, else as "?". The locale is loaded only when its name does not say.
+GlyphSet GlyphsOfLocale();
 
 }  // namespace brindlex

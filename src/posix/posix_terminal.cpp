@@ -1,7 +1,6 @@
 #include "posix/posix_terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,13 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "console/terminal_edge.h"
 #include "posix/locale_charset.h"
 #include "posix/raw_mode.h"
 #include "posix/terminal_signals.h"
@@ -41,22 +40,6 @@ Size SizeOf(int fd) {
           window.ws_row != 0 ? window.ws_row : DefaultHeight};
 }
 
-// The locale is loaded only when its name does not say the character set.
-GlyphSet GlyphsOfLocale() {
-  const std::string_view name =
-      CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  switch (CharsetOfLocaleName(name)) {
-    case NamedCharset::Utf8:
-      return GlyphSet::Utf8;
-    case NamedCharset::Other:
-      return GlyphSet::Ascii;
-    case NamedCharset::Unnamed:
-      break;
-  }
-  std::setlocale(LC_CTYPE, "");
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? GlyphSet::Utf8 : GlyphSet::Ascii;
-}
-
 unsigned char EraseOf(const termios& found) {
   const cc_t erase = found.c_cc[VERASE];
   return erase == _POSIX_VDISABLE ? 127 : erase;
@@ -79,6 +62,9 @@ std::int64_t NowMilliseconds() {
 // terminal that never stops sending what is no key cannot hold the program in there.
 constexpr std::size_t MaxBytesPerRead = 64 * 1024;
 
+// The least room in the key queue for which the terminal is read.
+constexpr std::size_t ReadBatch = 256;
+
 std::string Describe(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
@@ -99,12 +85,7 @@ std::size_t QueuedInput(int fd) {
 }  // namespace
 
 std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
-  // The signal handlers serve one terminal.
-  static bool opened = false;
-  if (opened) {
-    failure = "the terminal is open already";
-    return nullptr;
-  }
+  if (!ClaimEdge(failure)) return nullptr;
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     failure = Describe("cannot open /dev/tty");
@@ -128,7 +109,6 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string& failure) {
       OpenKey(), fd, size.width, size.height, GlyphsOfLocale(),
       DecoderFor(found, std::move(capabilities.keys)), capabilities.erase);
   terminal->found_ = found;
-  opened = true;
   return terminal;
 }
 
@@ -155,20 +135,29 @@ PosixTerminal::PosixTerminal(OpenKey, int fd, int width, int height, GlyphSet gl
     : fd_(fd),
       width_(width),
       height_(height),
-      glyphs_(glyphs),
       keys_(std::move(decoder)),
-      renderer_(width, height, glyphs, erase) {}
+      renderer_(width, height, glyphs, erase),
+      enter_(EnterSequence()) {}
 
-std::size_t PosixTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  char buffer[4096];
-  for (std::size_t taken = 0; !keys_.HasKeys() && taken < MaxBytesPerRead;) {
-    const std::size_t count = ReadAvailable(buffer, sizeof buffer);
+void PosixTerminal::ReadKeys(KeyQueue& keys) {
+  // Out of band: a SIGINT is a break however many keys wait ahead of it.
+  if (TakeInterrupt()) keys.Push(BreakEvent);
+  keys_.MoveInto(keys);
+  // Read in batches, not a key at a time: a queue that a flood keeps nearly full would
+  // otherwise cost two system calls per key. An empty queue always has room for a batch.
+  const bool batchFits = keys.Room() >= std::min(ReadBatch, keys.Capacity());
+  char buffer[KeyStream::MaxFeed];
+  for (std::size_t taken = 0; batchFits && taken < MaxBytesPerRead;) {
+    const std::size_t wanted = keys_.Wanted(keys);
+    if (wanted == 0) break;
+    const std::size_t count = ReadAvailable(buffer, wanted);
     if (count == 0) break;
     keys_.Feed(std::string_view(buffer, count), NowMilliseconds());
+    keys_.MoveInto(keys);
     taken += count;
   }
   keys_.Expire(NowMilliseconds());
-  return keys_.Take(keys, capacity);
+  keys_.MoveInto(keys);
 }
 
 std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
@@ -189,28 +178,27 @@ std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
   HangUp();
 }
 
-void PosixTerminal::WaitForInput(int timeoutMilliseconds) {
+void PosixTerminal::WaitForInput() {
   if (keys_.HasKeys()) return;
-  const int limit = keys_.WaitLimit(NowMilliseconds(), timeoutMilliseconds);
+  const int limit = keys_.WaitLimit(NowMilliseconds());
   pollfd watched[2] = {{fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, limit < 0 ? -1 : limit);
+  const int ready = poll(watched, 2, limit);
   if (ready <= 0) return;  // timed out, or a signal came: the caller looks again
   if (watched[1].revents != 0) DrainWakes();
   if (Gone(watched[0].revents)) HangUp();
 }
 
 void PosixTerminal::Present(const ConsoleScreen& screen) {
-  std::string bytes;
   // After a continue the shell has had the terminal: its modes and every cell are unknown.
   // After a change of the window's size the terminal has cut, moved or reflowed the cells.
   const bool continued = TakeContinued();
   const bool resized = TakeResized();
   if (continued || resized) renderer_.Invalidate();
-  if (continued || !entered_) {
-    bytes = EnterSequence();
-    entered_ = true;
-  }
-  bytes += renderer_.Frame(screen);
+  const bool enter = continued || !entered_;
+  entered_ = true;
+  // In the renderer's own room, taken when the terminal was opened: a frame needs no memory.
+  const std::string& bytes =
+      renderer_.Frame(screen, enter ? std::string_view(enter_) : std::string_view());
   if (!bytes.empty()) Send(bytes);
 }
 

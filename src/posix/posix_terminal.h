@@ -4,6 +4,7 @@
 // found at every ending (see terminal_signals.h for the endings by signal). Its bytes go
 // through the key decoder here, made for this terminal (its erase character, the Linux
 // console's Shift+Tab, the keys its description declares), and the console is handed keys.
+// Its life is an edge's (console/terminal_edge.h).
 
 #include <termios.h>
 
@@ -47,17 +48,15 @@ class PosixTerminal final : public Terminal {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does.
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  // A terminal that has gone away (end of file, EIO) ends the process as a hang-up does. The
+  // break key among the bytes is a break in the order typed; SIGINT one ahead of every key.
+  void ReadKeys(KeyQueue& keys) override;
   // Wakes no later than a held partial sequence must be decided, and never else by itself.
-  void WaitForInput(int timeoutMilliseconds) override;
+  void WaitForInput() override;
   // One write per frame; a repaint of everything after the process was continued or the window
   // changed its size.
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
-
-  // How codes outside printable ASCII are drawn, chosen from the locale's character set.
-  GlyphSet Glyphs() const { return glyphs_; }
 
  private:
   // Copies up to `capacity` bytes that the terminal has already delivered; never waits.
@@ -76,10 +75,10 @@ class PosixTerminal final : public Terminal {
   bool cookedEnter_ = false;
   int width_;
   int height_;
-  GlyphSet glyphs_;
   KeyStream keys_;
   Renderer renderer_;
-  bool entered_ = false;  // EnterSequence sent (again after every continue)
+  const std::string enter_;  // EnterSequence, made before the terminal is taken over
+  bool entered_ = false;     // enter_ sent (again after every continue)
 };
 
 }  // namespace brindlex

@@ -1,15 +1,16 @@
 #include "posix/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#include "console/break_request.h"
 
 namespace brindlex {
 namespace {
@@ -40,9 +41,12 @@ constexpr int EndingSignals[] = {
 // and handled whatever disposition the process was started with, as the system delivers them
 // whatever it is.
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-// The ones that do not end the process: the break request, the stop and the continue, and a
+// The stops: each gives the terminal back and stops the process by that same signal, so that the
+// shell tells which it was ("Stopped (tty input)" for SIGTTIN).
+constexpr int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// The ones that do not end the process: the break request, the stops and the continue, and a
 // change of the window's size, after which the screen is repainted.
-constexpr int OtherAsyncSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int OtherAsyncSignals[] = {SIGINT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 
 // Calls `visit` with each of EndingSignals and each real-time signal.
 template <typename Visit>
@@ -72,25 +76,56 @@ char leaveBytes[256];
 std::size_t leaveLength = 0;
 int wakeReadFd = -1;
 int wakeWriteFd = -1;
+pid_t ownPid = 0;  // for StopBy, whose stop is one system call, not the four of raise
 // Set while the program's settings are (or are about to be) in force: whoever clears it gives
 // the terminal back, so that happens once however the endings overlap. An int, as word-sized
 // atomics are lock-free on every target, byte-sized ones not on all.
 std::atomic<int> takenOver{0};
+// The break request of SIGINT, until ReadKeys takes it. An int, for the same reason.
+std::atomic<int> interrupted{0};
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumedInput = 0;
+// The continues so far, counted by OnContinue; and whether a stop is at work, during which a
+// continue is only counted (the stop takes the terminal over again itself).
+volatile std::sig_atomic_t continues = 0;
+volatile std::sig_atomic_t stopping = 0;
 alignas(16) char crashStack[64 * 1024];
 
-static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver");
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers claim takenOver, interrupted");
 
-void WriteFully(int fd, const char* bytes, std::size_t length) {
+// How long the leave bytes may wait for room on a terminal that has stopped reading: long enough
+// for one that is only slow (a remote link draining a large frame), short enough that an ending
+// is never held up noticeably. Beyond it the rest of them is dropped.
+constexpr int LeaveMilliseconds = 100;
+
+std::int64_t MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes as much of `bytes` as the terminal takes within `milliseconds`, never blocking beyond
+// that: the descriptor is made non-blocking for the while (it is the program's own opening of
+// the terminal, so no other process shares the flag) and room is waited for in poll.
+void WriteWithin(int fd, const char* bytes, std::size_t length, int milliseconds) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  const std::int64_t deadline = MonotonicMilliseconds() + milliseconds;
   while (length > 0) {
     const ssize_t written = write(fd, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+      continue;
+    }
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone: nothing more to give back
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+    const std::int64_t left = deadline - MonotonicMilliseconds();
+    if (written == 0 || errno != EAGAIN || left <= 0) break;  // gone, or no room in time
+    pollfd terminal{fd, POLLOUT, 0};
+    poll(&terminal, 1, static_cast<int>(left));
   }
+  fcntl(fd, F_SETFL, flags);
 }
 
 // Settings put in force whatever signal comes meanwhile: tcsetattr may be interrupted.
@@ -114,6 +149,55 @@ void EnterProgramMode() {
   if (!SetModes(programModes)) takenOver.store(0);
 }
 
+void OnStop(int signal);
+
+bool Install(int signal, void (*handler)(int), int flags = 0);
+
+void AllowContinues(bool allowed) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCONT);
+  sigprocmask(allowed ? SIG_UNBLOCK : SIG_BLOCK, &set, nullptr);
+}
+
+// Stops the process by `signal`'s default action unless a continue has come since the count
+// stood at `before`, and returns whether one has (the one that continued the stop, or one that
+// made it moot). Called with every asynchronous signal held off but SIGCONT, which OnContinue
+// then counts. The kernel throws a pending SIGCONT away whenever a stop signal is sent, so a
+// continue that waited, held off, while a plain raise sent the stop would be lost and leave the
+// process stopped for good. Here the stop is sent held off; from then on a continue throws it
+// away instead. A continue that came before is counted: the kernel hands a waiting signal over
+// on the return from every system call, and one is made just before the stop is sent. Only a
+// continue that comes between the two (the return from one call and the entry into the next,
+// a microsecond or so) can still be lost: the kernel has no call that sends a stop only when no
+// continue waits.
+bool StopBy(int signal, int before) {
+  sigset_t pending;
+  sigpending(&pending);
+  kill(ownPid, signal);
+  const auto continuedSince = [before] { return continues != before; };
+  if (continuedSince()) {
+    // The stop, held off, is thrown away: a pending signal set to be ignored is discarded.
+    Install(signal, SIG_IGN);
+  } else if (Install(signal, SIG_DFL)) {
+    // Orphaned, the process group ignores a stop from the terminal: the kernel drops it then.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+  }
+  // The same call succeeded at the take-over, and sigaction fails only for a signal that cannot
+  // be caught, so its result needs no look here.
+  Install(signal, OnStop);
+  return continuedSince();
+}
+
+bool InForeground() {
+  const pid_t front = tcgetpgrp(terminalFd);
+  return front < 0 || front == getpgrp();
+}
+
 // Raw mode again and a repaint at the next frame; the wait wakes so that it happens at once.
 void ResumeProgramMode() {
   EnterProgramMode();
@@ -122,13 +206,32 @@ void ResumeProgramMode() {
   Wake();
 }
 
+// Stops the process by `signal` (none: 0) unless a continue has come since the count stood at
+// `before`, then takes the terminal over again. Continued in the background (a shell's bg), the
+// program does not take the terminal from the job in front: it stops with SIGTTOU, as the
+// system stops a background job that changes the terminal's settings, until it is continued in
+// front. Unless SIGTTOU was ignored when the program started: then the system lets the settings
+// be changed, and so does the program.
+void StopThenResume(int signal, int before) {
+  stopping = 1;
+  AllowContinues(true);
+  if (signal != 0) StopBy(signal, before);
+  if (previousActions[SIGTTOU].sa_handler != SIG_IGN) {
+    while (!InForeground() && StopBy(SIGTTOU, continues)) {
+    }
+  }
+  AllowContinues(false);
+  stopping = 0;
+  ResumeProgramMode();
+}
+
 void MakeAsyncSignalSet() {
   sigemptyset(&asyncSignals);
   for (const int signal : OtherAsyncSignals) sigaddset(&asyncSignals, signal);
   ForEachEndingSignal([](int signal) { sigaddset(&asyncSignals, signal); });
 }
 
-bool Install(int signal, void (*handler)(int), int flags = 0) {
+bool Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_mask = asyncSignals;
@@ -136,23 +239,19 @@ bool Install(int signal, void (*handler)(int), int flags = 0) {
   return sigaction(signal, &action, nullptr) == 0;
 }
 
-// Takes the default action of `signal` on this process now (it ends or stops it). Afterwards,
-// if the process goes on (continued after a stop), the signal is held off again as it was, so
-// that a second one waits for the running handler to return instead of nesting in it.
+// Takes the default action of `signal` on this process now (it ends the process).
 void RaiseDefault(int signal) {
   if (!Install(signal, SIG_DFL)) return;  // the caller ends the process by _exit
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal);
-  sigset_t held;
-  sigprocmask(SIG_UNBLOCK, &set, &held);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal);
-  sigprocmask(SIG_SETMASK, &held, nullptr);
 }
 
 void OnInterrupt(int) {
   const int savedErrno = errno;
-  RaiseBreak();
+  interrupted.store(1, std::memory_order_relaxed);
   Wake();
   errno = savedErrno;
 }
@@ -163,24 +262,23 @@ void OnEnding(int signal) {
   _exit(128 + signal);  // only if the signal did not end the process after all
 }
 
-// The stop of ncurses: the terminal given back, then stopped by the default action, and taken
-// over again when continued.
-void OnStop(int) {
+// The stop of ncurses: the terminal given back, then stopped by the same signal, and taken over
+// again when continued (or at once, when never stopped: the continue came first, or the process
+// group is orphaned). SIGCONT is held off from the delivery of the stop to the reading of the
+// count, so a continue counts only when it came after the stop.
+void OnStop(int signal) {
   const int savedErrno = errno;
+  const int before = continues;
   GiveBackTerminal();
-  RaiseDefault(SIGTSTP);
-  // Continued, or never stopped: an orphaned process group ignores a stop from the terminal.
-  // The same call succeeded at the take-over, and sigaction fails only for a signal that cannot
-  // be caught, so its result needs no look here.
-  Install(SIGTSTP, OnStop);
-  ResumeProgramMode();
+  StopThenResume(signal, before);
   errno = savedErrno;
 }
 
 // Also after SIGSTOP, which gives the program no chance to give the terminal back first.
 void OnContinue(int) {
   const int savedErrno = errno;
-  ResumeProgramMode();
+  continues = continues + 1;
+  if (stopping == 0) StopThenResume(0, 0);
   errno = savedErrno;
 }
 
@@ -232,7 +330,9 @@ bool InstallHandlers() {
   bool installed = InstallUnlessIgnored(SIGINT, OnInterrupt);
   ForEachEndingSignal(
       [&](int signal) { installed = installed && InstallUnlessIgnored(signal, OnEnding); });
-  installed = installed && InstallUnlessIgnored(SIGTSTP, OnStop);
+  for (const int signal : StopSignals) {
+    installed = installed && InstallUnlessIgnored(signal, OnStop);
+  }
   installed = installed && Install(SIGCONT, OnContinue);
   installed = installed && Install(SIGWINCH, OnResize);
 
@@ -289,6 +389,10 @@ bool TakeOverTerminal(int fd, const termios& found, const termios& program, std:
   }
   if (!OpenWakePipe()) return Failed(failure, "cannot make the wake-up pipe");
   terminalFd = fd;
+  ownPid = getpid();
+  // Bound now, not at its first call in StopBy, which must follow the system call before it at
+  // once (a lazily bound symbol runs the dynamic linker first).
+  kill(ownPid, 0);
   foundModes = found;
   programModes = program;
   leaveLength = leave.size();
@@ -321,10 +425,12 @@ bool TakeOverTerminal(int fd, const termios& found, const termios& program, std:
   return true;
 }
 
+// In an order that cannot hang on a terminal that has stopped reading: the settings first (put in
+// force at once, never waiting for output to drain), then the leave bytes within a short bound.
 void GiveBackTerminal() {
   if (takenOver.exchange(0) == 0) return;
-  WriteFully(terminalFd, leaveBytes, leaveLength);
   SetModes(foundModes);
+  WriteWithin(terminalFd, leaveBytes, leaveLength, LeaveMilliseconds);
 }
 
 int WakeDescriptor() {
@@ -335,6 +441,10 @@ void DrainWakes() {
   char bytes[64];
   while (read(wakeReadFd, bytes, sizeof bytes) > 0) {
   }
+}
+
+bool TakeInterrupt() {
+  return interrupted.exchange(0) != 0;
 }
 
 bool TakeContinued() {

@@ -30,6 +30,9 @@ void GiveBackTerminal();
 int WakeDescriptor();
 void DrainWakes();
 
+// True once after each SIGINT, the break request: ReadKeys hands it on as a break event.
+bool TakeInterrupt();
+
 // True once after each continue of the process: the shell may have drawn over the screen, so the
 // next frame must repaint everything.
 bool TakeContinued();

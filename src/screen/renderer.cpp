@@ -95,16 +95,37 @@ void Renderer::SetColour(Pen& pen, std::string& out) {
 
 Renderer::Renderer(int width, int height, GlyphSet glyphs, EraseColour erase)
     : width_(width), height_(height), glyphs_(glyphs), erase_(erase) {
-  ReserveCells();
+  Reserve();
 }
 
-// Room for every cell in what is shown and in the two ways a frame may take, made here so that
-// no frame needs memory in proportion to the screen.
-void Renderer::ReserveCells() {
+// Room for every cell in what is shown and in the two ways a frame may take, and for the bytes
+// of the worst frame, made here so that no frame needs memory. A drawn cell takes at most three
+// bytes (a code page 437 glyph in UTF-8); a cell drawn on its own at most a cursor position as
+// well; a row at most that for each of its cells, an erase and the colour.
+void Renderer::Reserve() {
   const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  const auto width = static_cast<std::size_t>(width_);
+  const auto height = static_cast<std::size_t>(height_);
+  const std::size_t position = CursorPosition(height_, width_).size();
+  const std::size_t colour = ColourSequence(OutputColour).size();
+  constexpr std::size_t MaxGlyphBytes = 3;
+  everythingBytes_ = height * (CursorPosition(height_, 1).size() + MaxGlyphBytes * width);
+  rowBytes_ = width * (position + MaxGlyphBytes) + position + EraseToRowEnd.size() + colour;
+  // Besides the cells: the lead, the cursor hidden, a scroll (the colour, a position and a line
+  // feed for each row), the erase of the screen, the cursor placed and shown.
+  const std::size_t frameExtra = MaxLead + HideCursor.size() + colour + position + height +
+                                 EraseScreen.size() + position + ShowCursor.size();
   shown_.cells.assign(count, Look{UnknownGlyph});
   asIs_.cells.reserve(count);
-  if (erase_ == EraseColour::Current) erased_.cells.reserve(count);
+  out_.reserve(frameExtra + everythingBytes_ + rowBytes_);
+  if (erase_ == EraseColour::Current) {
+    erased_.cells.reserve(count);
+    repaint_.reserve(colour + EraseScreen.size() + everythingBytes_ + 2 * rowBytes_);
+  }
+  for (Way& way : ways_) {
+    way.cells.reserve(width);
+    way.bytes.reserve(rowBytes_);
+  }
 }
 
 void Renderer::Invalidate() {
@@ -121,75 +142,85 @@ Renderer::Look Renderer::LookOf(const Cell& cell) const {
   return {IsControl(glyph) ? U'?' : glyph};
 }
 
-std::string Renderer::Frame(const ConsoleScreen& screen) {
+const std::string& Renderer::Frame(const ConsoleScreen& screen, std::string_view lead) {
   if (screen.width != width_ || screen.height != height_) {
     width_ = screen.width;
     height_ = screen.height;
-    ReserveCells();
+    Reserve();
     known_ = false;
   }
+  out_.assign(lead);
   // A model that scrolled more than a whole screen (or was replaced) shares nothing with what
   // the terminal shows.
   if (!known_ || screen.scrollCount < scrollCount_ ||
       screen.scrollCount - scrollCount_ > static_cast<std::uint64_t>(height_)) {
-    return FullRepaint(screen);
+    FullRepaint(screen, out_);
+    return out_;
   }
-  std::string out;
   // Hidden before anything moves, shown only once everything is in place.
   if (visibility_ == Visibility::Visible && !screen.cursorVisible) {
-    out += HideCursor;
+    out_ += HideCursor;
     visibility_ = Visibility::Hidden;
   }
-  SendScroll(screen.scrollCount - scrollCount_, out);
+  SendScroll(screen.scrollCount - scrollCount_, out_);
   scrollCount_ = screen.scrollCount;
 
   // The differences as they stand, or the screen erased and every non-blank cell drawn:
   // whichever is shorter (the second wins after the screen is blanked and a few new rows).
+  // Differences that cost more than drawing every cell give way to a repaint of everything,
+  // which then costs less.
   asIs_ = shown_;
-  std::string differences;
-  DrawDifferences(screen, asIs_, differences);
+  const std::size_t start = out_.size();
+  if (!DrawDifferences(screen, asIs_, out_, start + everythingBytes_)) {
+    out_.resize(lead.size());
+    FullRepaint(screen, out_);
+    return out_;
+  }
+  const std::size_t differences = out_.size() - start;
   // The repaint costs the erase and at least a byte for every cell that is not blank. When the
   // differences cost no more it cannot win and is not worked out: that would be a second pass
   // over the whole screen at every key.
   const Look blank{U' '};
   const auto repaintMayWin = [&] {
-    if (differences.size() <= EraseScreen.size()) return false;
-    std::size_t allowed = differences.size() - EraseScreen.size();
+    if (differences <= EraseScreen.size()) return false;
+    std::size_t allowed = differences - EraseScreen.size();
     for (const Cell& cell : screen.cells) {
       if (LookOf(cell) != blank && --allowed == 0) return false;
     }
     return true;
   };
-  std::string repaint;
+  repaint_.clear();
+  bool repaintWins = false;
   if (erase_ == EraseColour::Current && repaintMayWin()) {
     erased_ = shown_;
-    SetColour(erased_.pen, repaint);
-    repaint += EraseScreen;
+    SetColour(erased_.pen, repaint_);
+    repaint_ += EraseScreen;
     // Some terminals home the cursor on an erase of the screen: its position is not known.
     erased_.pen.cursorRow = 0;
     erased_.pen.cursorColumn = 0;
     std::fill(erased_.cells.begin(), erased_.cells.end(), blank);
-    DrawDifferences(screen, erased_, repaint);
+    // Given up as soon as it is longer than the differences: it cannot win then.
+    repaintWins =
+        DrawDifferences(screen, erased_, repaint_, differences) && repaint_.size() < differences;
   }
   // The way taken becomes what is shown; the other keeps its room for the next frame.
-  if (!repaint.empty() && repaint.size() < differences.size()) {
-    out += repaint;
+  if (repaintWins) {
+    out_.resize(start);
+    out_ += repaint_;
     std::swap(shown_, erased_);
   } else {
-    out += differences;
     std::swap(shown_, asIs_);
   }
 
-  PlaceCursor(screen, out);
+  PlaceCursor(screen, out_);
   if (screen.cursorVisible && visibility_ != Visibility::Visible) {
-    out += ShowCursor;
+    out_ += ShowCursor;
     visibility_ = Visibility::Visible;
   }
-  return out;
+  return out_;
 }
 
-std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
-  std::string out;
+void Renderer::FullRepaint(const ConsoleScreen& screen, std::string& out) {
   if (!screen.cursorVisible) out += HideCursor;
   out += ColourSequence(OutputColour);
   // Without background-colour erase every cell is drawn, blanks as spaces in the output colour.
@@ -198,15 +229,33 @@ std::string Renderer::FullRepaint(const ConsoleScreen& screen) {
     out += EraseScreen;
     erased = Look{U' '};
   }
-  shown_.cells.assign(static_cast<std::size_t>(width_) * height_, erased);
+  const std::size_t start = out.size();
+  std::fill(shown_.cells.begin(), shown_.cells.end(), erased);
   shown_.pen = {0, 0, true};
-  DrawDifferences(screen, shown_, out);
+  if (!DrawDifferences(screen, shown_, out, start + everythingBytes_)) {
+    // The short ways, cell by cell, would cost more than this.
+    out.resize(start);
+    DrawEverything(screen, out);
+  }
   PlaceCursor(screen, out);
   if (screen.cursorVisible) out += ShowCursor;
   visibility_ = screen.cursorVisible ? Visibility::Visible : Visibility::Hidden;
   scrollCount_ = screen.scrollCount;
   known_ = true;
-  return out;
+}
+
+// Every cell of every row in one run from its first column, whatever the terminal shows.
+void Renderer::DrawEverything(const ConsoleScreen& screen, std::string& out) {
+  for (int row = 1; row <= height_; ++row) {
+    out += CursorPosition(row, 1);
+    Look* cells = shown_.cells.data() + static_cast<std::ptrdiff_t>(row - 1) * width_;
+    for (int column = 1; column <= width_; ++column) {
+      cells[column - 1] = LookOf(screen.At(row, column));
+      AppendUtf8(out, cells[column - 1].glyph);
+    }
+  }
+  // After the last column the position is not known (see DrawCells).
+  shown_.pen = {0, 0, true};
 }
 
 // Line feeds on the bottom row move what the terminal shows up with it, so the rows that stay
@@ -224,18 +273,28 @@ void Renderer::SendScroll(std::uint64_t count, std::string& out) {
   std::fill(shown_.cells.end() - shift, shown_.cells.end(), Look{UnknownGlyph});
 }
 
-void Renderer::DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out) const {
+// False as soon as `out` has grown beyond `limit` (by one row at most): the rest is not drawn.
+bool Renderer::DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out,
+                               std::size_t limit) {
   for (int row = 1; row <= height_; ++row) {
     DrawRow(screen, row, shown.cells.data() + static_cast<std::ptrdiff_t>(row - 1) * width_,
             shown.pen, out);
+    if (out.size() > limit) return false;
   }
+  return true;
+}
+
+void Renderer::StartWay(Way& way, const Look* cells, const Pen& pen) const {
+  way.cells.assign(cells, cells + width_);
+  way.pen = pen;
+  way.bytes.clear();
 }
 
 // One row, the shortest of three ways: the changed cells only; the changed cells up to the
 // row's blank tail and an erase from the first change in it; or an erase of the whole row and
 // its non-blank cells.
 void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen,
-                       std::string& out) const {
+                       std::string& out) {
   const auto differs = [&](int column) {
     return cells[column - 1] != LookOf(screen.At(row, column));
   };
@@ -255,31 +314,28 @@ void Renderer::DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& p
   while (eraseFrom <= width_ && !differs(eraseFrom)) ++eraseFrom;
   if (eraseFrom > width_) eraseFrom = 0;  // none
 
-  struct Way {
-    std::vector<Look> cells;
-    Pen pen;
-    std::string bytes;
-  };
-  const auto start = [&] { return Way{std::vector<Look>(cells, cells + width_), pen, {}}; };
-  Way best = start();
-  DrawChanged(screen, row, 1, width_, best.cells.data(), best.pen, best.bytes);
-  const auto consider = [&](Way way) {
-    if (way.bytes.size() < best.bytes.size()) best = std::move(way);
+  Way* best = &ways_[0];
+  StartWay(*best, cells, pen);
+  DrawChanged(screen, row, 1, width_, best->cells.data(), best->pen, best->bytes);
+  const auto consider = [&](Way& way) {
+    if (way.bytes.size() < best->bytes.size()) best = &way;
   };
   if (eraseFrom != 0) {
-    Way way = start();
+    Way& way = ways_[1];
+    StartWay(way, cells, pen);
     DrawChanged(screen, row, 1, tail - 1, way.cells.data(), way.pen, way.bytes);
     EraseFrom(row, eraseFrom, way.cells.data(), way.pen, way.bytes);
-    consider(std::move(way));
+    consider(way);
   }
-  Way way = start();
+  Way& way = ways_[2];
+  StartWay(way, cells, pen);
   EraseFrom(row, 1, way.cells.data(), way.pen, way.bytes);
   DrawChanged(screen, row, 1, tail - 1, way.cells.data(), way.pen, way.bytes);
-  consider(std::move(way));
+  consider(way);
 
-  std::copy(best.cells.begin(), best.cells.end(), cells);
-  pen = best.pen;
-  out += best.bytes;
+  std::copy(best->cells.begin(), best->cells.end(), cells);
+  pen = best->pen;
+  out += best->bytes;
 }
 
 // Draws the cells of columns first..last that look different from what is shown, in runs.

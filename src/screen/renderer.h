@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/screen.h"
@@ -23,13 +24,19 @@ enum class EraseColour : std::uint8_t { Current, Default };
 
 class Renderer {
  public:
-  // The memory for every cell it keeps is taken here, so that a frame never needs memory in
-  // proportion to the screen (the frame's own bytes aside).
+  // Every buffer a frame needs is taken here, the room for the frame's bytes included, so that
+  // no frame ever asks for memory (std::bad_alloc comes from here, before the terminal is taken
+  // over). The bytes of a frame have a bound known from the size: no frame is longer than
+  // drawing every cell; where the shortest way would be longer, every cell is drawn.
   Renderer(int width, int height, GlyphSet glyphs, EraseColour erase = EraseColour::Current);
 
-  // The bytes that take the terminal from what it showed after the last call to `screen`
-  // (cells, cursor position, cursor visibility). Empty when nothing changed.
-  std::string Frame(const ConsoleScreen& screen);
+  // `lead` (at most MaxLead bytes: the sequence that takes the terminal over, say), then the
+  // bytes that take the terminal from what it showed after the last call to `screen` (cells,
+  // cursor position, cursor visibility), in the renderer's own buffer, which the next call
+  // reuses. Nothing after `lead` when nothing changed.
+  const std::string& Frame(const ConsoleScreen& screen, std::string_view lead = {});
+
+  static constexpr std::size_t MaxLead = 64;
 
   // Forgets what the terminal shows: the next Frame repaints every cell (after the process was
   // stopped and continued, when the shell may have drawn over the screen).
@@ -59,14 +66,24 @@ class Renderer {
     Pen pen;
   };
 
+  // One way to draw a row, worked out in room kept from row to row.
+  struct Way {
+    std::vector<Look> cells;
+    Pen pen;
+    std::string bytes;
+  };
+
   static void MoveCursor(Pen& pen, int row, int column, std::string& out);
   static void SetColour(Pen& pen, std::string& out);
-  void ReserveCells();
+  void Reserve();
   Look LookOf(const Cell& cell) const;
-  std::string FullRepaint(const ConsoleScreen& screen);
+  void FullRepaint(const ConsoleScreen& screen, std::string& out);
+  void DrawEverything(const ConsoleScreen& screen, std::string& out);
   void SendScroll(std::uint64_t count, std::string& out);
-  void DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out) const;
-  void DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen, std::string& out) const;
+  bool DrawDifferences(const ConsoleScreen& screen, Shown& shown, std::string& out,
+                       std::size_t limit);
+  void DrawRow(const ConsoleScreen& screen, int row, Look* cells, Pen& pen, std::string& out);
+  void StartWay(Way& way, const Look* cells, const Pen& pen) const;
   void DrawChanged(const ConsoleScreen& screen, int row, int first, int last, Look* cells, Pen& pen,
                    std::string& out) const;
   void DrawCells(const ConsoleScreen& screen, int row, int first, int last, Look* cells, Pen& pen,
@@ -85,6 +102,13 @@ class Renderer {
   Shown asIs_;
   Shown erased_;
   std::uint64_t scrollCount_ = 0;  // the model's scroll count that shown_ reflects
+  // The most bytes that drawing every cell takes (every frame keeps below it, give or take one
+  // row), and the most that one row's way may take.
+  std::size_t everythingBytes_ = 0;
+  std::size_t rowBytes_ = 0;
+  std::string out_;      // the frame's bytes, returned by Frame
+  std::string repaint_;  // the erase-and-repaint way, where erases keep the colour
+  Way ways_[3];
   enum class Visibility : std::uint8_t {
     Unknown,
     Hidden,

@@ -3,7 +3,7 @@
 // output colour: the program writes no other, so a cell keeps no colour of its own.
 // Pure state and the bare operations on it; nothing here reaches a terminal. The model is the
 // one truth about the screen: the renderer makes the terminal show it. The console writes on
-// the session's one screen (console/output.h) with these same operations.
+// the console's one screen (console/console.h) with these same operations.
 
 #include <cstdint>
 #include <string>

@@ -15,12 +15,9 @@ EM_JS(void, brindlex_show_cells,
       });
 
 // The one place where the program waits. The promise's resolve is kept for the page's key
-// handlers; a timer only when the program asked for a limit (keys from the page never need one).
-EM_ASYNC_JS(void, brindlex_sleep_until_woken, (int timeout), {
-  await new Promise(function(resolve) {
-    Module.brindlexWake = resolve;
-    if (timeout >= 0) setTimeout(resolve, timeout);
-  });
+// handlers: no timer, keys from the page need none.
+EM_ASYNC_JS(void, brindlex_sleep_until_woken, (), {
+  await new Promise(function(resolve) { Module.brindlexWake = resolve; });
   Module.brindlexWake = null;
 });
 
@@ -43,8 +40,8 @@ void ShowCells(const char16_t* cells, int width, int height, int cursorRow, int 
   brindlex_show_cells(cells, width, height, cursorRow, cursorColumn, cursorVisible ? 1 : 0);
 }
 
-void SleepUntilWoken(int timeoutMilliseconds) {
-  brindlex_sleep_until_woken(timeoutMilliseconds);
+void SleepUntilWoken() {
+  brindlex_sleep_until_woken();
 }
 
 void WakeProgram() {

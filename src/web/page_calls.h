@@ -9,9 +9,9 @@ namespace brindlex {
 void ShowCells(const char16_t* cells, int width, int height, int cursorRow, int cursorColumn,
                bool cursorVisible);
 
-// Suspends the program (Asyncify unwinds it) until WakeProgram is called or, for a timeout of 0
-// or more, `timeoutMilliseconds` pass. The page runs nothing meanwhile.
-void SleepUntilWoken(int timeoutMilliseconds);
+// Suspends the program (Asyncify unwinds it) until WakeProgram is called. The page runs nothing
+// meanwhile.
+void SleepUntilWoken();
 
 // Resumes a program suspended in SleepUntilWoken; nothing when it is not suspended.
 void WakeProgram();

@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -18,8 +18,13 @@ namespace {
 // take (a paste of a whole book) loses what is beyond this, rather than the page's memory.
 constexpr std::size_t MaxWaitingKeys = 64 * 1024;
 
-std::deque<KeyEvent> waitingKeys;
+KeyQueue waitingKeys(MaxWaitingKeys);
+// Ctrl+\ or Ctrl+Break typed and not yet taken; beside the keys, so that a full queue never
+// hides it. An int, as on the other edges: word-sized atomics are lock-free everywhere.
+std::atomic<int> breakTyped{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 bool taking = true;
+bool enterDelivered = false;
 
 // Where the page writes a keydown's `key` before it calls in: UTF-16 units.
 char16_t keyText[32];
@@ -32,27 +37,37 @@ constexpr int MetaBit = 8;
 
 void Deliver(const WindowsKeyRecord& record) {
   const std::optional<KeyEvent> key = TranslateKeyRecord(record);
-  if (!key || !taking || waitingKeys.size() >= MaxWaitingKeys) return;
-  waitingKeys.push_back(*key);
+  if (!key || !taking) return;
+  if (key->kind == KeyEvent::Kind::Break) {
+    breakTyped.store(1);
+  } else if (!waitingKeys.Push(*key)) {
+    return;
+  } else if (key->key.character == EnterCharacter) {
+    enterDelivered = true;
+  }
   WakeProgram();
 }
 
 }  // namespace
 
-std::size_t TakePageKeys(KeyEvent* keys, std::size_t capacity) {
-  const std::size_t count = std::min(capacity, waitingKeys.size());
-  std::copy_n(waitingKeys.begin(), count, keys);
-  waitingKeys.erase(waitingKeys.begin(), waitingKeys.begin() + static_cast<std::ptrdiff_t>(count));
-  return count;
+void TakePageKeys(KeyQueue& keys) {
+  if (breakTyped.exchange(0) != 0) keys.Push(BreakEvent);
+  waitingKeys.MoveInto(keys);
+}
+
+bool TakeEnterDelivered() {
+  const bool delivered = enterDelivered;
+  enterDelivered = false;
+  return delivered;
 }
 
 bool PageKeysWaiting() {
-  return !waitingKeys.empty();
+  return !waitingKeys.Empty() || breakTyped.load() != 0;
 }
 
 void StopPageKeys() {
   taking = false;
-  waitingKeys.clear();
+  waitingKeys.Clear();
 }
 
 }  // namespace brindlex

@@ -1,8 +1,10 @@
 #include "web/web_terminal.h"
 
+#include "console/terminal_edge.h"
 #include "text/cp437.h"
 #include "web/page_calls.h"
 #include "web/page_input.h"
+#include "web/page_live_region.h"
 
 namespace brindlex {
 namespace {
@@ -10,16 +12,10 @@ namespace {
 constexpr int PageWidth = 80;
 constexpr int PageHeight = 25;
 
-bool opened = false;
-
 }  // namespace
 
 std::unique_ptr<WebTerminal> WebTerminal::Open(std::string& failure) {
-  if (opened) {
-    failure = "the page's grid is open already";
-    return nullptr;
-  }
-  opened = true;
+  if (!ClaimEdge(failure)) return nullptr;
   return std::unique_ptr<WebTerminal>(new WebTerminal());
 }
 
@@ -35,13 +31,14 @@ int WebTerminal::Height() const {
   return PageHeight;
 }
 
-std::size_t WebTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  return TakePageKeys(keys, capacity);
+void WebTerminal::ReadKeys(KeyQueue& keys) {
+  TakePageKeys(keys);
 }
 
-void WebTerminal::WaitForInput(int timeoutMilliseconds) {
+void WebTerminal::WaitForInput() {
+  TellPage(liveLines_.Waiting(shown_));
   if (PageKeysWaiting()) return;
-  SleepUntilWoken(timeoutMilliseconds);
+  SleepUntilWoken();
 }
 
 void WebTerminal::Present(const ConsoleScreen& screen) {
@@ -52,11 +49,16 @@ void WebTerminal::Present(const ConsoleScreen& screen) {
   }
   ShowCells(glyphs_.data(), screen.width, screen.height, screen.cursorRow, screen.cursorColumn,
             screen.cursorVisible);
+  // The live region: the rows finished now; the rest once it is known whether the program waits
+  // or ends after this frame.
+  shown_ = screen;
+  TellPage(liveLines_.Presented(screen, TakeEnterDelivered()));
 }
 
 void WebTerminal::End(int) {
   // The status has no one to go to: every ending of the dialogue is 0.
   StopPageKeys();
+  TellPage(liveLines_.Ended(shown_));
   EndInPage();
 }
 

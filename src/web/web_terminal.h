@@ -1,13 +1,15 @@
 #pragma once
 // The real terminal in a browser: an 80 by 25 grid of text in the page, keys from the page's
 // keydown and text events as key records of the Windows console (page_input.h), the program
-// suspended while it waits. The end keeps the last screen and says so beside it.
+// suspended while it waits. The end keeps the last screen and says so beside it. Its life is an
+// edge's (console/terminal_edge.h).
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
 #include "console/terminal.h"
+#include "web/live_lines.h"
 
 namespace brindlex {
 
@@ -21,8 +23,8 @@ class WebTerminal final : public Terminal {
 
   int Width() const override;
   int Height() const override;
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
-  void WaitForInput(int timeoutMilliseconds) override;
+  void ReadKeys(KeyQueue& keys) override;
+  void WaitForInput() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
@@ -30,6 +32,8 @@ class WebTerminal final : public Terminal {
   WebTerminal() = default;
 
   std::u16string glyphs_;  // the grid as the page is given it, one unit per cell
+  ConsoleScreen shown_;    // the frame last presented, for what the live region is told after it
+  LiveLines liveLines_;
 };
 
 }  // namespace brindlex

@@ -22,9 +22,6 @@ static_assert(windows_keys::VkLShift == VK_LSHIFT && windows_keys::VkRMenu == VK
 static_assert(windows_keys::VkLWin == VK_LWIN && windows_keys::VkApps == VK_APPS);
 static_assert(windows_keys::VkPause == VK_PAUSE && windows_keys::VkScroll == VK_SCROLL);
 
-// A key held down long enough repeats; a count this high only comes from a stuck key.
-constexpr WORD MaxRepeat = 64;
-
 }  // namespace
 
 WindowsKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record) {
@@ -34,7 +31,7 @@ WindowsKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& record) {
                           .controlKeyState = record.dwControlKeyState};
 }
 
-void TranslateRecord(const INPUT_RECORD& record, std::deque<KeyEvent>& keys) {
+void TranslateRecord(const INPUT_RECORD& record, KeyQueue& keys) {
   if (record.EventType != KEY_EVENT) return;
   const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
   const std::optional<KeyEvent> event = TranslateKeyRecord(KeyRecordOf(key));
@@ -42,24 +39,21 @@ void TranslateRecord(const INPUT_RECORD& record, std::deque<KeyEvent>& keys) {
   const WORD repeat = event->kind == KeyEvent::Kind::Break
                           ? WORD{1}
                           : std::clamp<WORD>(key.wRepeatCount, 1, MaxRepeat);
-  keys.insert(keys.end(), repeat, *event);
+  for (WORD count = 0; count < repeat; ++count) keys.Push(*event);
 }
 
-bool TakeWaitingRecords(HANDLE input, std::deque<KeyEvent>& keys) {
-  INPUT_RECORD records[128];
-  // Bounded, so that a console that never stops delivering cannot hold the program in here;
-  // what is left keeps the input handle signalled.
-  for (int batch = 0; batch < 8; ++batch) {
-    DWORD waiting = 0;
-    if (GetNumberOfConsoleInputEvents(input, &waiting) == 0) return false;
-    if (waiting == 0) return true;
-    DWORD read = 0;
-    const DWORD wanted = std::min<DWORD>(waiting, std::size(records));
-    if (ReadConsoleInputW(input, records, wanted, &read) == 0) return false;
-    std::for_each(records, records + read,
-                  [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });
-    if (read < std::size(records)) return true;
-  }
+bool TakeWaitingRecords(HANDLE input, KeyQueue& keys, DWORD& read) {
+  INPUT_RECORD records[RecordsPerRead];
+  read = 0;
+  // Each record may stand for MaxRepeat keys: only as many records as surely fit.
+  const std::size_t fit = std::min(RecordsPerRead, keys.Room() / MaxRepeat);
+  if (fit == 0) return true;
+  DWORD waiting = 0;
+  if (GetNumberOfConsoleInputEvents(input, &waiting) == 0) return false;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(waiting, fit));
+  if (wanted == 0) return true;
+  if (ReadConsoleInputW(input, records, wanted, &read) == 0) return false;
+  std::for_each(records, records + read, [&](const INPUT_RECORD& r) { TranslateRecord(r, keys); });
   return true;
 }
 

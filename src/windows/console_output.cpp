@@ -13,7 +13,7 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
 
 }  // namespace
 
-CHAR_INFO ConsoleCellOf(const Cell& cell) {
+CHAR_INFO WindowsConsoleCellOf(const Cell& cell) {
   CHAR_INFO shown{};
   // Every code page 437 glyph lies in the first 64K code points: one UTF-16 unit.
   shown.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(cell.code));
@@ -21,7 +21,7 @@ CHAR_INFO ConsoleCellOf(const Cell& cell) {
   return shown;
 }
 
-ConsoleOutput::ConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize)
+WindowsConsoleOutput::WindowsConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize)
     : output_(output),
       window_(window),
       cursorSize_(cursorSize),
@@ -29,7 +29,7 @@ ConsoleOutput::ConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize)
       height_(window.Bottom - window.Top + 1),
       shown_(static_cast<std::size_t>(width_) * height_) {}
 
-void ConsoleOutput::Present(const ConsoleScreen& screen) {
+void WindowsConsoleOutput::Present(const ConsoleScreen& screen) {
   const int width = std::min(width_, screen.width);
   const int height = std::min(height_, screen.height);
   std::vector<CHAR_INFO> wanted(static_cast<std::size_t>(width_) * height_);
@@ -39,7 +39,7 @@ void ConsoleOutput::Present(const ConsoleScreen& screen) {
     bool changed = !known_;
     for (int column = 0; column < width; ++column) {
       const std::size_t at = static_cast<std::size_t>(row) * width_ + column;
-      wanted[at] = ConsoleCellOf(screen.At(row + 1, column + 1));
+      wanted[at] = WindowsConsoleCellOf(screen.At(row + 1, column + 1));
       changed = changed || !SameCell(wanted[at], shown_[at]);
     }
     if (!changed) continue;
@@ -51,7 +51,7 @@ void ConsoleOutput::Present(const ConsoleScreen& screen) {
   PlaceCursor(screen);
 }
 
-void ConsoleOutput::WriteRows(const std::vector<CHAR_INFO>& cells, int first, int last) {
+void WindowsConsoleOutput::WriteRows(const std::vector<CHAR_INFO>& cells, int first, int last) {
   const CHAR_INFO* from = cells.data() + static_cast<std::size_t>(first) * width_;
   const SHORT top = static_cast<SHORT>(window_.Top + first);
   SMALL_RECT area{window_.Left, top, window_.Right, static_cast<SHORT>(window_.Top + last)};
@@ -70,7 +70,7 @@ void ConsoleOutput::WriteRows(const std::vector<CHAR_INFO>& cells, int first, in
             shown_.begin() + static_cast<std::ptrdiff_t>(first) * width_);
 }
 
-void ConsoleOutput::PlaceCursor(const ConsoleScreen& screen) {
+void WindowsConsoleOutput::PlaceCursor(const ConsoleScreen& screen) {
   const COORD place{static_cast<SHORT>(window_.Left + std::min(screen.cursorColumn, width_) - 1),
                     static_cast<SHORT>(window_.Top + std::min(screen.cursorRow, height_) - 1)};
   if (place.X != cursor_.X || place.Y != cursor_.Y) {

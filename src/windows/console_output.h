@@ -1,7 +1,7 @@
 #pragma once
-// The screen model onto the console's window with cell writes: the rows that changed since the
-// last flush in one WriteConsoleOutputW call, each cell's code page 437 glyph in its colour; the
-// cursor's place and visibility when they changed. The console ignores nothing here that a
+// The screen model onto the Windows console's window with cell writes: the rows that changed since
+// the last flush in one WriteConsoleOutputW call, each cell's code page 437 glyph in its colour;
+// the cursor's place and visibility when they changed. The console ignores nothing here that a
 // terminal would interpret: no text stream, no escape sequences.
 
 #include <vector>
@@ -11,11 +11,11 @@
 
 namespace brindlex {
 
-class ConsoleOutput {
+class WindowsConsoleOutput {
  public:
   // `window`: the buffer's cells that the console's window shows, read once at the start;
   // nothing outside it is written. `cursorSize`: the cursor's size while it is shown.
-  ConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize);
+  WindowsConsoleOutput(HANDLE output, SMALL_RECT window, DWORD cursorSize);
 
   // Makes the window show `screen`. What is already shown is not written again.
   void Present(const ConsoleScreen& screen);
@@ -39,6 +39,6 @@ class ConsoleOutput {
 };
 
 // A model cell as the console shows it: code 0 as a blank, every other code as its glyph.
-CHAR_INFO ConsoleCellOf(const Cell& cell);
+CHAR_INFO WindowsConsoleCellOf(const Cell& cell);
 
 }  // namespace brindlex

@@ -4,7 +4,7 @@
 
 namespace brindlex {
 
-bool ReadConsoleState(const ConsoleHandles& console, ConsoleState& state) {
+bool ReadWindowsConsoleState(const WindowsConsoleHandles& console, WindowsConsoleState& state) {
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   return GetConsoleMode(console.input, &state.inputMode) != 0 &&
          GetConsoleMode(console.output, &state.outputMode) != 0 &&
@@ -19,7 +19,7 @@ DWORD ProgramInputMode(DWORD found) {
   return found & ~Off;
 }
 
-bool EnterProgramState(const ConsoleHandles& console, const ConsoleState& found) {
+bool EnterProgramState(const WindowsConsoleHandles& console, const WindowsConsoleState& found) {
   CONSOLE_CURSOR_INFO hidden = found.cursor;
   hidden.bVisible = FALSE;
   return SetConsoleMode(console.input, ProgramInputMode(found.inputMode)) != 0 &&
@@ -27,7 +27,8 @@ bool EnterProgramState(const ConsoleHandles& console, const ConsoleState& found)
          SetConsoleTextAttribute(console.output, OutputColour) != 0;
 }
 
-void RestoreConsoleState(const ConsoleHandles& console, const ConsoleState& found) {
+void RestoreWindowsConsoleState(const WindowsConsoleHandles& console,
+                                const WindowsConsoleState& found) {
   // Each on its own: one that fails does not keep the others from being given back.
   SetConsoleMode(console.input, found.inputMode);
   SetConsoleMode(console.output, found.outputMode);

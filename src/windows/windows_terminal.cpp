@@ -1,13 +1,14 @@
 #include "windows/windows_terminal.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <utility>
 
-#include "console/break_request.h"
+#include "console/terminal_edge.h"
+#include "keys/key_queue.h"
 #include "screen/screen.h"
+#include "windows/console_control.h"
 #include "windows/console_handles.h"
 #include "windows/console_input.h"
 #include "windows/console_output.h"
@@ -15,12 +16,11 @@
 
 namespace brindlex {
 
-struct WindowsTerminal::Console {
-  ConsoleHandles handles;
-  ConsoleState found;
-  ConsoleOutput output;
+struct WindowsTerminal::Parts {
+  WindowsConsoleHandles handles;
+  WindowsConsoleState found;
+  WindowsConsoleOutput output;
   HANDLE breakEvent;
-  std::deque<KeyEvent> keys;
 };
 
 namespace {
@@ -29,12 +29,24 @@ namespace {
 constexpr UINT EndedByConsole = 0xC000013A;
 constexpr DWORD DefaultCursorSize = 25;
 
-// What the control handler and the crash filter reach, which run on threads of their own. The
-// lock keeps a give-back from running into a flush.
-WindowsTerminal::Console* active = nullptr;
+// The console taken over, for the control handler and the crash filter, which run on threads
+// of their own. Whoever takes it out gives the console back, so that happens once however the
+// endings overlap. The lock keeps a give-back from running into a flush.
+std::atomic<WindowsTerminal::Parts*> active{nullptr};
 SRWLOCK consoleLock = SRWLOCK_INIT;
+// The break request of Ctrl+Break and the console's Ctrl+C, set by the control handler's thread
+// until ReadKeys takes it. An int: word-sized atomics are lock-free on every target.
+std::atomic<int> breakSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the control handler sets breakSignalled");
 
-void CloseHandles(const ConsoleHandles& handles) {
+// The one give-back: the console as it was found, once.
+void GiveBackConsole() {
+  if (WindowsTerminal::Parts* parts = active.exchange(nullptr); parts != nullptr) {
+    RestoreWindowsConsoleState(parts->handles, parts->found);
+  }
+}
+
+void CloseHandles(const WindowsConsoleHandles& handles) {
   if (handles.input != INVALID_HANDLE_VALUE) CloseHandle(handles.input);
   if (handles.output != INVALID_HANDLE_VALUE) CloseHandle(handles.output);
 }
@@ -52,33 +64,48 @@ std::string Describe(const char* what) {
 // drawn after the give-back.
 [[noreturn]] void EndNow(UINT status) {
   AcquireSRWLockExclusive(&consoleLock);
-  if (active != nullptr) RestoreConsoleState(active->handles, active->found);
+  GiveBackConsole();
   ExitProcess(status);
 }
 
 BOOL WINAPI OnControl(DWORD type) {
-  return WindowsTerminal::OnControlEvent(type) ? TRUE : FALSE;
+  return OnConsoleControl(type) ? TRUE : FALSE;
 }
 
 // A crash gives the console back before the system ends the process. The thread that crashed
 // may hold the lock, so this does not take it.
 LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
-  if (active != nullptr) RestoreConsoleState(active->handles, active->found);
+  GiveBackConsole();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
 
-std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
-  if (active != nullptr) {
-    failure = "the console is open already";
-    return nullptr;
+bool OnConsoleControl(unsigned long type) {
+  switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      breakSignalled.store(1);
+      if (WindowsTerminal::Parts* parts = active.load(); parts != nullptr) {
+        SetEvent(parts->breakEvent);
+      }
+      return true;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      EndNow(EndedByConsole);
+    default:
+      return false;
   }
-  ConsoleHandles handles{OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
-  ConsoleState found;
+}
+
+std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
+  if (!ClaimEdge(failure)) return nullptr;
+  WindowsConsoleHandles handles{OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
+  WindowsConsoleState found;
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   if (handles.input == INVALID_HANDLE_VALUE || handles.output == INVALID_HANDLE_VALUE ||
-      !ReadConsoleState(handles, found) ||
+      !ReadWindowsConsoleState(handles, found) ||
       GetConsoleScreenBufferInfo(handles.output, &buffer) == 0) {
     failure = Describe("no console");
     CloseHandles(handles);
@@ -100,103 +127,82 @@ std::unique_ptr<WindowsTerminal> WindowsTerminal::Open(std::string& failure) {
   }
   // The window's size, not the buffer's, read once: a later resize is not followed.
   const DWORD cursorSize = found.cursor.dwSize != 0 ? found.cursor.dwSize : DefaultCursorSize;
-  auto console = std::make_unique<Console>(
-      Console{handles, found, ConsoleOutput(handles.output, window, cursorSize), breakEvent, {}});
-  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(console)));
+  auto parts = std::make_unique<Parts>(
+      Parts{handles, found, WindowsConsoleOutput(handles.output, window, cursorSize), breakEvent});
+  return std::unique_ptr<WindowsTerminal>(new WindowsTerminal(std::move(parts)));
 }
 
 bool WindowsTerminal::TakeOver(std::string& failure) {
-  if (active != nullptr) {
+  if (takenOver_) {
     failure = "the console is taken over already";
     return false;
   }
-  Console& console = *console_;
-  active = &console;
-  if (!EnterProgramState(console.handles, console.found)) {
+  // Marked before the switch: an ending that comes in between gives back a console that may
+  // already be in the program's modes, rather than leave it so.
+  active.store(parts_.get());
+  if (!EnterProgramState(parts_->handles, parts_->found)) {
     failure = Describe("cannot set the console's modes");
-    RestoreConsoleState(console.handles, console.found);
-    active = nullptr;
+    GiveBackConsole();
     return false;
   }
+  takenOver_ = true;
   SetConsoleCtrlHandler(OnControl, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
   return true;
 }
 
-bool WindowsTerminal::OnControlEvent(unsigned long type) {
-  switch (type) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      RaiseBreak();
-      if (active != nullptr) SetEvent(active->breakEvent);
-      return true;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      EndNow(EndedByConsole);
-    default:
-      return false;
-  }
-}
-
-WindowsTerminal::WindowsTerminal(std::unique_ptr<Console> console) : console_(std::move(console)) {}
+WindowsTerminal::WindowsTerminal(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 // Only a test lets one go (the program's lives to the end): nothing may reach it afterwards.
 WindowsTerminal::~WindowsTerminal() {
   AcquireSRWLockExclusive(&consoleLock);
-  if (active == console_.get()) active = nullptr;
+  if (active.load() == parts_.get()) GiveBackConsole();
   ReleaseSRWLockExclusive(&consoleLock);
-  SetConsoleCtrlHandler(OnControl, FALSE);
-  CloseHandle(console_->breakEvent);
-  CloseHandles(console_->handles);
+  if (takenOver_) SetConsoleCtrlHandler(OnControl, FALSE);
+  CloseHandle(parts_->breakEvent);
+  CloseHandles(parts_->handles);
 }
 
 int WindowsTerminal::Width() const {
-  return console_->output.Width();
+  return parts_->output.Width();
 }
 
 int WindowsTerminal::Height() const {
-  return console_->output.Height();
+  return parts_->output.Height();
 }
 
-std::size_t WindowsTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  std::deque<KeyEvent>& waiting = console_->keys;
-  // A console that has gone away ends the program, as a hang-up does on a terminal.
-  if (waiting.empty() && !TakeWaitingRecords(console_->handles.input, waiting)) {
-    EndNow(EndedByConsole);
+void WindowsTerminal::ReadKeys(KeyQueue& keys) {
+  if (breakSignalled.exchange(0) != 0) keys.Push(BreakEvent);
+  // Straight into the console's queue, as far as it surely has room. Bounded, so that a
+  // console that never stops delivering cannot hold the program in here; what is left keeps
+  // the input handle signalled.
+  for (int batch = 0; batch < 8; ++batch) {
+    DWORD read = 0;
+    // A console that has gone away ends the program, as a hang-up does on a terminal.
+    if (!TakeWaitingRecords(parts_->handles.input, keys, read)) EndNow(EndedByConsole);
+    if (read == 0) break;
   }
-  const std::size_t count = std::min(capacity, waiting.size());
-  std::copy_n(waiting.begin(), count, keys);
-  waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
-  return count;
 }
 
-void WindowsTerminal::WaitForInput(int timeoutMilliseconds) {
-  if (!console_->keys.empty()) return;
+void WindowsTerminal::WaitForInput() {
+  if (breakSignalled.load() != 0) return;
   // The input handle is signalled while any record waits, key-ups and other events included;
-  // ReadKeys takes them all, so this wait only wakes for something new.
-  const HANDLE watched[2] = {console_->handles.input, console_->breakEvent};
-  const DWORD limit = timeoutMilliseconds < 0 ? INFINITE : static_cast<DWORD>(timeoutMilliseconds);
-  if (WaitForMultipleObjects(2, watched, FALSE, limit) == WAIT_FAILED) EndNow(EndedByConsole);
+  // ReadKeys takes them as far as their keys fit, and this wait comes only once the console's
+  // queue is empty, so it wakes only for something new.
+  const HANDLE watched[2] = {parts_->handles.input, parts_->breakEvent};
+  if (WaitForMultipleObjects(2, watched, FALSE, INFINITE) == WAIT_FAILED) EndNow(EndedByConsole);
 }
 
 void WindowsTerminal::Present(const ConsoleScreen& screen) {
   AcquireSRWLockExclusive(&consoleLock);
-  console_->output.Present(screen);
-  ReleaseSRWLockExclusive(&consoleLock);
-}
-
-void WindowsTerminal::GiveBack() {
-  AcquireSRWLockExclusive(&consoleLock);
-  RestoreConsoleState(console_->handles, console_->found);
+  parts_->output.Present(screen);
   ReleaseSRWLockExclusive(&consoleLock);
 }
 
 void WindowsTerminal::End(int status) {
   AcquireSRWLockExclusive(&consoleLock);
-  RestoreConsoleState(console_->handles, console_->found);
   // Held to the end: a close of the window from now on finds nothing more to do.
-  active = nullptr;
+  GiveBackConsole();
   std::exit(status);
 }
 

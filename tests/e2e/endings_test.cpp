@@ -3,12 +3,17 @@
 // terminal gone. Every ending gives the terminal back exactly as it was found, and the
 // process is gone afterwards.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -22,8 +27,10 @@
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/tmux_session.h"
+#include "support/system/poll_until.h"
 #include "support/system/process_figures.h"
 #include "support/system/process_probe.h"
+#include "support/system/pseudo_terminal.h"
 #include "support/system/signal_defaults.h"
 
 namespace brindlex::testing {
@@ -127,13 +134,18 @@ TEST(IgnoredSignalTest, StaysIgnoredInTheEntryAndAtTheQuestion) {
   EXPECT_EQ(EndMismatch(session, 0), "");
 }
 
-// Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell) and continued, `stops`
-// times. With `typedWhileStopped`, keys typed after `fg`, before the program runs again.
+// Stopped (as by Ctrl+Z in a shell, here a minimal job-control shell) by `signal` and continued,
+// `stops` times. With `typedWhileStopped`, keys typed after `fg`, before the program runs again.
+// With `background`, the first continue is a shell's bg: the program, continued behind the job in
+// front, must not take the terminal, so it stops again with SIGTTOU (as the system stops a
+// background job that changes the terminal's settings), and the shell's fg then continues it.
 struct StopCase {
   const char* name;
   Where where;
   int stops;
+  int signal = SIGTSTP;
   const char* typedWhileStopped = "";
+  bool background = false;
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) {
@@ -143,14 +155,32 @@ void PrintTo(const StopCase& stop, std::ostream* out) {
 // In the entry and at the question, stopped twice: each time the terminal is given back, and
 // continued, the program is in raw mode again and repaints at once what the shell drew over it;
 // then it goes on where it was. Keys typed while it is stopped go through the shell's settings,
-// which turn each Enter into a line feed; they still end the entries.
+// which turn each Enter into a line feed; they still end the entries. SIGTTIN and SIGTTOU sent
+// from outside stop it in the same way as SIGTSTP, and the shell sees which stopped it.
 const StopCase StopCases[] = {
     {"DuringTheEntry", Where::Entry, 2},
     {"AtTheQuestion", Where::Question, 2},
-    {"KeysTypedWhileStopped", Where::Entry, 1, "0\r480\r"},
+    {"KeysTypedWhileStopped", Where::Entry, 1, SIGTSTP, "0\r480\r"},
+    {"TtinDuringTheEntry", Where::Entry, 1, SIGTTIN},
+    {"TtinAtTheQuestion", Where::Question, 1, SIGTTIN},
+    {"TtouDuringTheEntry", Where::Entry, 1, SIGTTOU},
+    {"TtouAtTheQuestion", Where::Question, 1, SIGTTOU},
+    {"ContinuedInTheBackground", Where::Entry, 1, SIGTSTP, "", true},
 };
 
 class StopAndContinueTest : public ::testing::TestWithParam<StopCase> {};
+
+// Waits for the job shell's record of stop `number` and checks it: stopped by `signal`, the
+// terminal in the shell's settings, auto-wrap on and the cursor shown.
+void ExpectGivenBackWhileStopped(TmuxSession& session, int number, int signal) {
+  const std::string suffix = std::to_string(number);
+  ASSERT_TRUE(session.WaitForFile("stopped-" + suffix));
+  EXPECT_EQ(session.ReadFile("signal-" + suffix), std::to_string(signal));
+  EXPECT_EQ(session.ReadFile("stopped-" + suffix), session.SettingsBefore() + "\n");
+  const PaneModes modes = session.Modes();
+  EXPECT_TRUE(modes.cursorVisible);
+  EXPECT_TRUE(modes.autoWrap);
+}
 
 TEST_P(StopAndContinueTest, GivesBackWhileStoppedAndGoesOnWhenContinued) {
   const StopCase& stopCase = GetParam();
@@ -164,17 +194,22 @@ TEST_P(StopAndContinueTest, GivesBackWhileStoppedAndGoesOnWhenContinued) {
   for (int stop = 1; stop <= stopCase.stops; ++stop) {
     SCOPED_TRACE("stop " + std::to_string(stop));
     const std::string number = std::to_string(stop);
-    ASSERT_EQ(kill(job, SIGTSTP), 0);
-    ASSERT_TRUE(session.WaitForFile("stopped-" + number));
-    EXPECT_EQ(session.ReadFile("stopped-" + number), session.SettingsBefore() + "\n");
-    const PaneModes modes = session.Modes();
-    EXPECT_TRUE(modes.cursorVisible);
-    EXPECT_TRUE(modes.autoWrap);
+    ASSERT_EQ(kill(job, stopCase.signal), 0);
+    ExpectGivenBackWhileStopped(session, stop, stopCase.signal);
+    ASSERT_FALSE(HasFatalFailure());
 
     session.SendText(typed);
-    // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
-    std::ofstream(session.PathOf("continue-" + number)).put('\n');
-    ASSERT_TRUE(session.WaitForFile("continued-" + number));
+    if (stopCase.background) {
+      std::ofstream(session.PathOf("continue-" + number)) << "bg";
+      ExpectGivenBackWhileStopped(session, stop + 1, SIGTTOU);
+      ASSERT_FALSE(HasFatalFailure());
+      std::ofstream(session.PathOf("continue-" + std::to_string(stop + 1))).put('\n');
+      ASSERT_TRUE(session.WaitForFile("continued-" + std::to_string(stop + 1)));
+    } else {
+      // The job shell's "[1]+ Stopped" and "$ fg" are painted over.
+      std::ofstream(session.PathOf("continue-" + number)).put('\n');
+      ASSERT_TRUE(session.WaitForFile("continued-" + number));
+    }
     if (typed.empty()) {
       EXPECT_EQ(AwaitShown(session, shown), "");
       EXPECT_TRUE(HasFlag(TerminalFlags(session), "-icanon"));
@@ -193,6 +228,61 @@ TEST_P(StopAndContinueTest, GivesBackWhileStoppedAndGoesOnWhenContinued) {
 INSTANTIATE_TEST_SUITE_P(JobControl, StopAndContinueTest, ::testing::ValuesIn(StopCases),
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// Pairs of SIGTSTP and SIGCONT at each gap; the program gets this long after each pair to
+// finish the stop or the continue before its state is read.
+constexpr int PairsPerGap = 50;
+constexpr std::chrono::milliseconds Settle(20);
+
+void SpinFor(std::chrono::microseconds gap) {
+  const auto until = std::chrono::steady_clock::now() + gap;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+class StopContinueGapTest : public ::testing::TestWithParam<int> {};
+
+// A stop followed by a continue, as a job-control tool or a supervisor sends them (here the
+// job shell leaves the terminal to the job), at any gap, the continue perhaps arriving while the
+// program is still giving the terminal back: the program never stays stopped. Once they are
+// over, it is in raw mode and its screen whole, and it goes on. A stopped job is seen in /proc
+// (state T); a stuck one is continued again, so that every pair of the row is counted.
+TEST_P(StopContinueGapTest, NeverLeavesTheProgramStopped) {
+  const std::chrono::microseconds gap(GetParam());
+  TmuxSession session({JobShell, "--hands-off", "{folder}", Calculator});
+  const ExpectedScreen shown = Reach(session, Where::Entry);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(session.WaitForFile("job-pid"));
+  const int job = std::stoi(session.ReadFile("job-pid"));
+
+  int stuck = 0;
+  for (int pair = 0; pair < PairsPerGap; ++pair) {
+    ASSERT_EQ(kill(job, SIGTSTP), 0);
+    SpinFor(gap);
+    ASSERT_EQ(kill(job, SIGCONT), 0);
+    std::this_thread::sleep_for(Settle);
+    const std::optional<ProcessStat> stat = ReadStat(job);
+    ASSERT_TRUE(stat.has_value()) << "the program ended";
+    if (stat->state == "T") {
+      ++stuck;
+      kill(job, SIGCONT);
+      std::this_thread::sleep_for(Settle);
+    }
+  }
+  EXPECT_EQ(stuck, 0) << "of " << PairsPerGap << " pairs " << gap.count() << " us apart";
+  EXPECT_EQ(AwaitShown(session, shown), "");
+  EXPECT_TRUE(HasFlag(TerminalFlags(session), "-icanon"));
+  session.SendText("0\r480\r");
+  ASSERT_EQ(AwaitShown(session, ResultOf640By480()), "");
+  session.SendText("n");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, StopContinueGapTest,
+                         ::testing::Values(0, 20, 50, 100, 200, 400, 5000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Microseconds";
                          });
 
 struct ResizeCase {
@@ -244,6 +334,82 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeTest,
                            return std::string(std::get<0>(info.param).name) +
                                   NameOf(std::get<1>(info.param));
                          });
+
+// A descriptor of the test's own on the terminal side of `pty` (the program's side is not the
+// test's to keep open); -1 when it cannot be had.
+int OpenTerminalSide(const PseudoTerminal& pty) {
+  return open(ptsname(pty.Master()), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+std::optional<termios> TerminalSettings(const PseudoTerminal& pty) {
+  const int terminal = OpenTerminalSide(pty);
+  if (terminal < 0) return std::nullopt;
+  termios settings{};
+  const bool read = tcgetattr(terminal, &settings) == 0;
+  close(terminal);
+  if (!read) return std::nullopt;
+  return settings;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// How soon an ending must be over on a terminal that does not read, and how long the test
+// waits at most to say how late it was.
+constexpr std::chrono::milliseconds PromptEnd(500);
+constexpr std::chrono::milliseconds LateEndCap(5000);
+
+// A terminal that does not read (here the master side of a pseudo-terminal that nobody reads),
+// and a first frame far larger than its buffer (2048 by 2048 cells on a terminal without
+// background-colour erase, so every blank is drawn): the program sleeps in its write. Then the
+// terminal's output is suspended as well (as by XOFF), so that not even the few bytes that the
+// kernel's spare buffers may still take get through. SIGTERM still ends the program at once,
+// by the signal, and the terminal has its settings back; the leave bytes, which find no room,
+// are given up after a short wait.
+TEST(FullTerminalTest, TermEndsAtOnceAndGivesTheSettingsBack) {
+  PseudoTerminal pty(2048, 2048);
+  ASSERT_TRUE(pty.Opened());
+  termios found{};
+  ASSERT_EQ(tcgetattr(pty.Terminal(), &found), 0);
+  StartOptions options;
+  options.environment = {"TERM=brindlex-undescribed"};  // no description: no bce
+  const pid_t pid = StartOnTerminal(pty, {Calculator}, options);
+  ASSERT_GT(pid, 0);
+  // Raw mode taken, and asleep in the write of the first frame.
+  ASSERT_TRUE(PollUntil(ProcessTimeout, [&] {
+    const std::optional<termios> now = TerminalSettings(pty);
+    return now && (now->c_lflag & ICANON) == 0;
+  }));
+  ASSERT_TRUE(AwaitAsleep(pid));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(ReadStat(pid).value_or(ProcessStat{}).state, "S");
+  const int suspender = OpenTerminalSide(pty);
+  ASSERT_GE(suspender, 0);
+  ASSERT_EQ(tcflow(suspender, TCOOFF), 0);
+
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const auto sent = std::chrono::steady_clock::now();
+  int status = 0;
+  const bool ended = PollUntil(
+      LateEndCap, [&] { return waitpid(pid, &status, WNOHANG) == pid; },
+      std::chrono::milliseconds(5));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - sent);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "still there " << LateEndCap.count() << " ms after SIGTERM";
+  EXPECT_LE(took, PromptEnd) << "ended " << took.count() << " ms after SIGTERM";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const std::optional<termios> after = TerminalSettings(pty);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_TRUE(SameSettings(*after, found));
+  close(suspender);
+}
 
 // The terminal goes away while the program waits at `where`; with `hangUpIgnored`, SIGHUP is
 // ignored (as under nohup), so that only the terminal itself can tell.

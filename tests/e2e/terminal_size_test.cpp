@@ -57,24 +57,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
                                   std::to_string(info.param.rows);
                          });
 
-class ScreenMemoryTest : public ::testing::TestWithParam<SizeCase> {};
+// A size, a limit on the address space (ulimit -v, in KiB) and whether the program runs in it.
+struct MemoryCase {
+  int columns;
+  int rows;
+  int limitKiB;
+  bool served;
+};
 
-// The screen's memory is taken before the terminal is: with too little memory for it (here a
-// limit of 20 MB on the address space, which an 80 by 25 run stays far below and a 2048 by 2048
-// one, with some 50 MB, does not), the program says so in one line, on a terminal left exactly
-// as it was, and fails.
+void PrintTo(const MemoryCase& memory, std::ostream* out) {
+  *out << memory.columns << " by " << memory.rows << " in " << memory.limitKiB << " KiB";
+}
+
+class ScreenMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
+
+// Everything a frame needs, the screen's cells and the bytes of the largest frame, is taken
+// before the terminal is: with too little memory for it, the program says so in one line, on a
+// terminal left exactly as it was, and fails. An 80 by 25 run stays far below 20 MB; a 2048 by
+// 2048 one (here without background-colour erase, as tmux is, so that a repaint draws every
+// cell) needs some 50 MB, and the limits just below that once let it take the terminal and run
+// out in raw mode, in the first frame.
 TEST_P(ScreenMemoryTest, TooLittleForTheScreenIsToldBeforeTheTerminalIsTaken) {
 #ifdef BRINDLEX_SANITIZED
   GTEST_SKIP() << "the sanitizers' runtime reserves far more address space than any limit here";
 #endif
-  const SizeCase& size = GetParam();
+  const MemoryCase& memory = GetParam();
   PaneOptions options;
   options.width = 120;
   const std::string setSize =
-      "stty rows " + std::to_string(size.rows) + " cols " + std::to_string(size.columns);
-  TmuxSession session({"sh", "-c", setSize + " && ulimit -v 20000 && exec \"$0\"", Calculator},
+      "stty rows " + std::to_string(memory.rows) + " cols " + std::to_string(memory.columns);
+  const std::string limit = "ulimit -v " + std::to_string(memory.limitKiB);
+  TmuxSession session({"sh", "-c", setSize + " && " + limit + " && exec \"$0\"", Calculator},
                       options);
-  if (size.served) {
+  if (memory.served) {
     ASSERT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
     session.SendBytes("\x1c");
     EXPECT_EQ(EndMismatch(session, 0), "");
@@ -87,10 +102,15 @@ TEST_P(ScreenMemoryTest, TooLittleForTheScreenIsToldBeforeTheTerminalIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenMemoryTest,
-                         ::testing::Values(SizeCase{80, 25, true}, SizeCase{2048, 2048, false}),
+                         ::testing::Values(MemoryCase{80, 25, 20000, true},
+                                           MemoryCase{2048, 2048, 20000, false},
+                                           MemoryCase{2048, 2048, 44000, false},
+                                           MemoryCase{2048, 2048, 48000, false},
+                                           MemoryCase{2048, 2048, 96000, true}),
                          [](const auto& info) {
                            return std::to_string(info.param.columns) + "By" +
-                                  std::to_string(info.param.rows);
+                                  std::to_string(info.param.rows) + "In" +
+                                  std::to_string(info.param.limitKiB) + "KiB";
                          });
 
 }  // namespace

@@ -64,10 +64,12 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"src/numeric", "#include <termios.h>", false},
       {"src/numeric", "#include <math.h>", false},
       {"src/numeric", "#include \"text/text.h\"", false},
-      {"src/numeric", "#include \"console/output.h\"", false},
+      {"src/numeric", "#include \"console/console.h\"", false},
       // Down the arrows, also through a layer between; never up or sideways.
       {"src/app", "#include \"dialogue/dialogue.h\"", true},
-      {"src/app", "#include \"console/session.h\"", true},
+      {"src/app", "#include \"console/console.h\"", true},
+      {"src/console", "#include \"keys/key_queue.h\"", true},
+      {"src/keys", "#include \"console/console.h\"", false},
       {"src/app", "#include \"text/text.h\"", true},
       {"src/posix", "#include \"screen/renderer.h\"", true},
       {"src/posix", "#include \"dialogue/dialogue.h\"", false},
@@ -93,7 +95,7 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatItsArrowsReach) {
       {"src/numeric", "#include \"extended.h\"", false},
       // The test support's four layers.
       {"tests/support/reference", "#include \"screen/screen.h\"", true},
-      {"tests/support/reference", "#include \"console/output.h\"", false},
+      {"tests/support/reference", "#include \"console/console.h\"", false},
       {"tests/support/doubles", "#include \"dialogue/dialogue.h\"", true},
       {"tests/support/doubles", "#include \"support/reference/paper_screen.h\"", true},
       {"tests/support/doubles", "#include \"posix/posix_terminal.h\"", false},

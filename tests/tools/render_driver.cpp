@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "posix/locale_charset.h"
 #include "posix/posix_terminal.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
@@ -110,11 +111,12 @@ void WriteModel(const std::string& folder, int sequence, const ConsoleScreen& sc
 
 // Flushes (nothing, unless the process was continued and must repaint) and waits for a key.
 char AwaitKey(brindlex::PosixTerminal& terminal, const ConsoleScreen& screen) {
+  static brindlex::KeyQueue keys(16);
   for (;;) {
     terminal.Present(screen);
-    brindlex::KeyEvent key;
-    if (terminal.ReadKeys(&key, 1) == 1) return static_cast<char>(key.key.character);
-    terminal.WaitForInput(-1);
+    terminal.ReadKeys(keys);
+    if (!keys.Empty()) return static_cast<char>(keys.Pop().character);
+    terminal.WaitForInput();
   }
 }
 
@@ -136,10 +138,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConsoleScreen screen = brindlex::MakeScreen(terminal->Width(), terminal->Height());
+  // As the terminal draws codes outside printable ASCII: it chose by the same locale.
+  const GlyphSet glyphs = brindlex::GlyphsOfLocale();
   for (int sequence = 1; sequence <= sequences; ++sequence) {
     for (int count = 1 + draws.Below(6); count > 0; --count) RandomOperation(draws, screen);
     terminal->Present(screen);
-    WriteModel(folder, sequence, screen, terminal->Glyphs());
+    WriteModel(folder, sequence, screen, glyphs);
     if (AwaitKey(*terminal, screen) == 'q') break;
   }
   terminal->End(0);

@@ -6,156 +6,120 @@
 #include <limits>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/output.h"
-#include "console/session.h"
 #include "support/doubles/screen_text.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 
 namespace brindlex::testing {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
- protected:
-  void SetUp() override { StartConsoleServices(terminal_); }
-
-  // Runs `operation`, which must end the program; returns the exit status.
-  template <typename Operation>
-  int Ending(Operation operation) {
-    try {
-      operation();
-    } catch (const ProgramEnded& ended) {
-      return ended.status;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
-  }
-  std::string Row(int row) const { return RowsOf(terminal_.Shown())[row - 1]; }
-
-  ScriptedTerminal terminal_;
-};
-
-TEST_F(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
-  WriteText(" Resize image to width");
-  WriteNumber(145, 460);
-  WriteText(", height");
-  WriteNumber(434, 478);
-  EXPECT_EQ(RowsOf(Screen())[0].substr(0, 40), " Resize image to width 145 , height 434 ");
-  EXPECT_EQ(Screen().cursorColumn, 41);
+TEST(ConsoleTest, ResultLineNumbersCarryTheirSpaces) {
+  ScriptedConsole run;
+  Console& console = run.console;
+  console.WriteText(" Resize image to width");
+  console.WriteNumber(145, 460);
+  console.WriteText(", height");
+  console.WriteNumber(434, 478);
+  EXPECT_EQ(RowsOf(console.Screen())[0].substr(0, 40), " Resize image to width 145 , height 434 ");
+  EXPECT_EQ(console.Screen().cursorColumn, 41);
 }
 
 // A number that does not fit into the rest of the row starts the next one.
-TEST_F(ConsoleTest, NumbersObeyTheLineFitRule) {
-  PlaceText(Screen(), std::string(77, '.'));
-  WriteNumber(145, 460);
-  EXPECT_EQ(Screen().cursorRow, 2);
-  EXPECT_EQ(Screen().cursorColumn, 6);
-  EXPECT_EQ(RowsOf(Screen())[1].substr(0, 5), " 145 ");
+TEST(ConsoleTest, NumbersObeyTheLineFitRule) {
+  ScriptedConsole run;
+  Console& console = run.console;
+  console.PlaceText(std::string(77, '.'));
+  console.WriteNumber(145, 460);
+  EXPECT_EQ(console.Screen().cursorRow, 2);
+  EXPECT_EQ(console.Screen().cursorColumn, 6);
+  EXPECT_EQ(RowsOf(console.Screen())[1].substr(0, 5), " 145 ");
 }
 
-TEST_F(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
-  WriteText(" Resize image to width");
-  RecordFault(DivisionByZeroError);
-  EXPECT_EQ(Ending([] { WriteNumber(145, 460); }), 0);
-  EXPECT_EQ(Row(1), PaddedRows({" Resize image to width"})[0]);
-  EXPECT_EQ(Row(2), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
-  EXPECT_EQ(terminal_.Shown().cursorRow, 2);
-  EXPECT_EQ(terminal_.Shown().cursorColumn, 25);
-  EXPECT_TRUE(terminal_.Shown().cursorVisible);
-  EXPECT_EQ(PendingFault(), 0) << "the report takes the fault";
+TEST(ConsoleTest, PendingFaultIsReportedBeforeTheNumber) {
+  ScriptedConsole run;
+  Console& console = run.console;
+  console.WriteText(" Resize image to width");
+  console.RecordFault(DivisionByZeroError);
+  EXPECT_EQ(run.Ending([&] { console.WriteNumber(145, 460); }), 0);
+  EXPECT_EQ(run.ShownRow(1), PaddedRows({" Resize image to width"})[0]);
+  EXPECT_EQ(run.ShownRow(2), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
+  EXPECT_EQ(run.terminal.Shown().cursorRow, 2);
+  EXPECT_EQ(run.terminal.Shown().cursorColumn, 25);
+  EXPECT_TRUE(run.terminal.Shown().cursorVisible);
+  EXPECT_EQ(console.PendingFault(), 0) << "the report takes the fault";
 }
 
-TEST_F(ConsoleTest, ValueWithoutATextIsErrorSix) {
+TEST(ConsoleTest, ValueWithoutATextIsErrorSix) {
   for (const Single x :
        {std::numeric_limits<Single>::infinity(), -std::numeric_limits<Single>::infinity(),
         std::numeric_limits<Single>::quiet_NaN()}) {
-    SetUp();
-    WriteText("x");
-    EXPECT_EQ(Ending([x] { WriteNumber(x, 460); }), 0);
-    EXPECT_EQ(Row(1), PaddedRows({"x"})[0]) << "nothing of the number is written";
-    EXPECT_EQ(Row(2), PaddedRows({"Error 6 at pgm-ctr: 460"})[0]);
+    ScriptedConsole run;
+    run.console.WriteText("x");
+    EXPECT_EQ(run.Ending([&] { run.console.WriteNumber(x, 460); }), 0);
+    EXPECT_EQ(run.ShownRow(1), PaddedRows({"x"})[0]) << "nothing of the number is written";
+    EXPECT_EQ(run.ShownRow(2), PaddedRows({"Error 6 at pgm-ctr: 460"})[0]);
   }
 }
 
-TEST_F(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
-  RecordFault(OverflowError);
-  EXPECT_EQ(Ending([] { RunTimeError(5, 0); }), 0);
-  EXPECT_EQ(Row(2), PaddedRows({"Error 6"})[0]);
-  EXPECT_EQ(terminal_.Shown().cursorColumn, 8);
+TEST(ConsoleTest, ReportNamesThePendingFaultAndLeavesOutAZeroPosition) {
+  ScriptedConsole run;
+  run.console.RecordFault(OverflowError);
+  EXPECT_EQ(run.Ending([&] { run.console.RunTimeError(5, 0); }), 0);
+  EXPECT_EQ(run.ShownRow(2), PaddedRows({"Error 6"})[0]);
+  EXPECT_EQ(run.terminal.Shown().cursorColumn, 8);
 }
 
 // The report on the bottom row scrolls like any line.
-TEST_F(ConsoleTest, ReportOnTheBottomRowScrolls) {
-  for (int row = 1; row < 25; ++row) EndLine(Screen());
-  PlaceText(Screen(), "last");
-  EXPECT_EQ(Ending([] { RunTimeError(11, 460); }), 0);
-  EXPECT_EQ(Row(24), PaddedRows({"last"})[0]);
-  EXPECT_EQ(Row(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
+TEST(ConsoleTest, ReportOnTheBottomRowScrolls) {
+  ScriptedConsole run;
+  for (int row = 1; row < 25; ++row) run.console.EndLine();
+  run.console.PlaceText("last");
+  EXPECT_EQ(run.Ending([&] { run.console.RunTimeError(11, 460); }), 0);
+  EXPECT_EQ(run.ShownRow(24), PaddedRows({"last"})[0]);
+  EXPECT_EQ(run.ShownRow(25), PaddedRows({"Error 11 at pgm-ctr: 460"})[0]);
 }
 
 // With a break request pending, the output operations write nothing and end the program.
-TEST_F(ConsoleTest, BreakCheckPointsWriteNothing) {
+TEST(ConsoleTest, BreakCheckPointsWriteNothing) {
   struct Case {
     const char* name;
-    void (*operation)();
+    void (*operation)(Console&);
   };
   const Case cases[] = {
-      {"WriteText", [] { WriteText("hello"); }},
-      {"WriteNumber", [] { WriteNumber(145, 460); }},
+      {"WriteText", [](Console& console) { console.WriteText("hello"); }},
+      {"WriteNumber", [](Console& console) { console.WriteNumber(145, 460); }},
       {"WriteNumber with a fault pending",
-       [] {
-         RecordFault(DivisionByZeroError);
-         WriteNumber(145, 460);
+       [](Console& console) {
+         console.RecordFault(DivisionByZeroError);
+         console.WriteNumber(145, 460);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    PlaceText(Screen(), "ab");
-    RaiseBreak();
-    EXPECT_EQ(Ending(c.operation), 0);
-    EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"ab"}));
-    EXPECT_FALSE(breakRequested.load());
+    ScriptedConsole run;
+    run.console.PlaceText("ab");
+    run.terminal.Interrupt();
+    EXPECT_EQ(run.Ending([&] { c.operation(run.console); }), 0);
+    EXPECT_EQ(RowsOf(run.terminal.Shown()), PaddedRows({"ab"}));
   }
 }
 
 // Ctrl+\ typed while the program was writing is seen by the next output operation.
-TEST_F(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
-  WriteText("one");
-  terminal_.Type("\x1c");
-  EXPECT_EQ(Ending([] { WriteText("two"); }), 0);
-  EXPECT_EQ(RowsOf(terminal_.Shown()), PaddedRows({"one"}));
+TEST(ConsoleTest, BreakKeyTypedDuringOutputIsSeenAtTheNextWrite) {
+  ScriptedConsole run;
+  run.console.WriteText("one");
+  run.terminal.Type("\x1c");
+  EXPECT_EQ(run.Ending([&] { run.console.WriteText("two"); }), 0);
+  EXPECT_EQ(RowsOf(run.terminal.Shown()), PaddedRows({"one"}));
 }
 
-TEST_F(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
-  RaiseBreak();
-  PlaceText(Screen(), "ab");
-  EndLine(Screen());
-  ClearScreen(Screen());
-  EXPECT_TRUE(breakRequested.load());
-}
-
-// A start after a whole dialogue has run leaves nothing of it: the session equals a fresh one,
-// field by field (a field added to the session is compared too), and no break is pending.
-TEST(ConsoleSessionTest, AStartAfterARunEqualsAFreshSession) {
-  ScriptedTerminal first;
-  // One cycle that ends at "n" with keys typed behind it, which stay in the queue.
-  first.Type("640\r480\rnxyz");
-  EXPECT_EQ(RunCalculator(first), 0);
-  RecordFault(DivisionByZeroError);
-  RaiseBreak();
-  const ConsoleSession fresh;
-  ASSERT_FALSE(consoleSession.keyQueue.empty());
-  ASSERT_NE(consoleSession.entryLine, fresh.entryLine);
-  ASSERT_NE(consoleSession.pendingFault, fresh.pendingFault);
-
-  ScriptedTerminal second(40, 10);
-  StartConsole(second);
-  ConsoleSession expected;
-  expected.terminal = &second;
-  expected.screen = MakeScreen(40, 10);
-  EXPECT_TRUE(consoleSession == expected);
-  EXPECT_FALSE(breakRequested.load());
+// The break is still there for the next check point.
+TEST(ConsoleTest, PlacingAndEndingLinesDoNotLookForABreak) {
+  ScriptedConsole run;
+  run.terminal.Interrupt();
+  run.console.PlaceText("ab");
+  run.console.EndLine();
+  run.console.ClearScreen();
+  EXPECT_EQ(run.Ending([&] { run.console.CheckBreak(); }), 0);
 }
 
 }  // namespace

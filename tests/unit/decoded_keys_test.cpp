@@ -1,14 +1,11 @@
 // A terminal that delivers keys already made (the Windows console's key records): the keyboard
-// takes them in the order given, comes back for more until none is left, and a break among
-// them is the break request, never a key.
+// takes them in the order given, and a break among them is the break request, never a key.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <string>
 
-#include "console/keyboard.h"
+#include "console/console.h"
 #include "support/doubles/scripted_terminal.h"
 
 namespace brindlex::testing {
@@ -16,45 +13,36 @@ namespace {
 
 class DecodedKeysTerminal : public ScriptedTerminal {
  public:
-  void Deliver(KeyEvent key) { keys_.push_back(key); }
+  void Deliver(KeyEvent key) { keys_.Push(key); }
 
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override {
-    // Two at a time, so that the keyboard has to come back for the rest.
-    const std::size_t count = std::min({capacity, keys_.size(), std::size_t{2}});
-    std::copy_n(keys_.begin(), count, keys);
-    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(count));
-    return count;
-  }
+  void ReadKeys(KeyQueue& keys) override { keys_.MoveInto(keys); }
 
  private:
-  std::deque<KeyEvent> keys_;
+  KeyQueue keys_{16};
 };
 
-class DecodedKeysTest : public ::testing::Test {
- protected:
-  void SetUp() override { StartConsoleServices(terminal_); }
-  DecodedKeysTerminal terminal_;
-};
-
-TEST_F(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
-  terminal_.Deliver(KeyPress('y', 21));
-  terminal_.Deliver(KeyPress(0, 72));
-  terminal_.Deliver(KeyPress('N', 49));
-  EXPECT_EQ(PollKey(), "y");
-  EXPECT_EQ(PollKey(), std::string("\0\x48", 2));
-  EXPECT_EQ(PollKey(), "N");
-  EXPECT_EQ(PollKey(), "");
-  EXPECT_EQ(terminal_.Waits(), 0);
+TEST(DecodedKeysTest, KeysComeOutInOrderWithoutWaiting) {
+  DecodedKeysTerminal terminal;
+  Console console(terminal);
+  terminal.Deliver(KeyPress('y', 21));
+  terminal.Deliver(KeyPress(0, 72));
+  terminal.Deliver(KeyPress('N', 49));
+  EXPECT_EQ(console.PollKey(), "y");
+  EXPECT_EQ(console.PollKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(console.PollKey(), "N");
+  EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(terminal.Waits(), 0);
 }
 
-TEST_F(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
-  terminal_.Deliver(KeyPress('1', 2));
-  terminal_.Deliver(BreakEvent);
-  terminal_.Deliver(KeyPress('2', 3));
-  EXPECT_TRUE(KeyReady());
-  EXPECT_TRUE(breakRequested.load());
+TEST(DecodedKeysTest, ABreakAmongTheKeysEndsTheProgramAndIsNoKey) {
+  DecodedKeysTerminal terminal;
+  Console console(terminal);
+  terminal.Deliver(KeyPress('1', 2));
+  terminal.Deliver(BreakEvent);
+  terminal.Deliver(KeyPress('2', 3));
+  EXPECT_TRUE(console.KeyReady());
   try {
-    PollKey();
+    console.PollKey();
     ADD_FAILURE() << "the break did not end the program";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);

@@ -2,29 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/doubles/screen_text.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 #include "support/reference/calculator_screens.h"
 
 namespace brindlex::testing {
 namespace {
 
 struct Outcome {
-  int status;
+  std::optional<int> status;  // nothing when the program still waits for a key
   ConsoleScreen screen;
 };
 
 // Types `keys` ahead, then each of `later` when the program waits; runs to the end.
 Outcome RunWith(const std::string& keys, std::vector<std::string> later = {}) {
-  ScriptedTerminal terminal;
-  terminal.Type(keys);
-  for (std::string& chunk : later) terminal.TypeLater(std::move(chunk));
-  const int status = RunCalculator(terminal);
-  EXPECT_TRUE(terminal.Ended());
-  return {status, terminal.Shown()};
+  ScriptedConsole run;
+  run.terminal.Type(keys);
+  for (std::string& chunk : later) run.terminal.TypeLater(std::move(chunk));
+  const std::optional<int> status = run.RunCalculator();
+  EXPECT_TRUE(run.terminal.Ended());
+  return {status, run.terminal.Shown()};
 }
 
 // The program ended with status 0 and left `expected`, the cursor given back.
@@ -89,25 +90,77 @@ TEST(Dialogue, CapitalYStartsAgainWithTheTitleOnRowTwo) {
 
 // Keys that are no answer change nothing; "n" ends without writing anything more.
 TEST(Dialogue, AnswerWaitPassesOverOtherKeys) {
-  ScriptedTerminal terminal;
-  terminal.Type("640\r480\r");
-  terminal.TypeLater("x\x1b[A\x1bOP");
-  terminal.TypeLater("n");
-  EXPECT_EQ(RunCalculator(terminal), 0);
+  ScriptedConsole run;
+  run.terminal.Type("640\r480\r");
+  run.terminal.TypeLater("x\x1b[A\x1bOP");
+  run.terminal.TypeLater("n");
+  EXPECT_EQ(run.RunCalculator(), 0);
   const Outcome before = RunWith("640\r480\r", {"n"});
-  EXPECT_EQ(RowsOf(terminal.Shown()), RowsOf(before.screen));
-  EXPECT_EQ(terminal.Shown().cursorRow, 17);
-  EXPECT_EQ(terminal.Shown().cursorColumn, 1);
+  EXPECT_EQ(RowsOf(run.terminal.Shown()), RowsOf(before.screen));
+  EXPECT_EQ(run.terminal.Shown().cursorRow, 17);
+  EXPECT_EQ(run.terminal.Shown().cursorColumn, 1);
+}
+
+// The answer wait takes a key's text as an answer only when it is one of the four letters, the
+// same length and the same codes: a key of code 0 and a scan code that equals a letter's code
+// is two codes long and no answer, and neither is the empty text of no key.
+TEST(Dialogue, AnswerWaitTakesOnlyTheFourLetters) {
+  enum class Then { NewCycle, End, PassedOver };
+  struct Case {
+    const char* name;
+    std::string key;
+    Then then;
+  };
+  const Case cases[] = {
+      {"y", "y", Then::NewCycle},
+      {"Y", "Y", Then::NewCycle},
+      {"n", "n", Then::End},
+      {"N", "N", Then::End},
+      {"no key at all", "", Then::PassedOver},
+      {"Alt+2: code 0 and the scan code 0x79, the code of y",
+       "\x1b"
+       "2",
+       Then::PassedOver},
+      {"Alt+F7: code 0 and the scan code 0x6E, the code of n", "\x1b[18;3~", Then::PassedOver},
+      {"Alt+Y: code 0 and the scan code of the Y key", "\x1by", Then::PassedOver},
+      {"a space", " ", Then::PassedOver},
+      {"another letter", "x", Then::PassedOver},
+      {"Ctrl+Y", "\x19", Then::PassedOver},
+  };
+  const ExpectedScreen question = ResultOf640By480();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedConsole run;
+    run.terminal.Type("640\r480\r" + c.key);
+    const std::optional<int> status = run.RunCalculator();
+    const ConsoleScreen& shown = run.terminal.Shown();
+    switch (c.then) {
+      case Then::NewCycle:
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(RowsOf(shown), PaddedRows(AtWidthPrompt().rows));
+        break;
+      case Then::End:
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(RowsOf(shown), PaddedRows(question.rows));
+        break;
+      case Then::PassedOver:
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(RowsOf(shown), PaddedRows(question.rows));
+        EXPECT_EQ(shown.cursorRow, question.cursorRow);
+        EXPECT_EQ(shown.cursorColumn, question.cursorColumn);
+        break;
+    }
+  }
 }
 
 // A break request during the answer wait ends the program at the next key, even a "y".
 TEST(Dialogue, BreakAtTheQuestionEndsAtTheNextKey) {
-  ScriptedTerminal terminal;
-  terminal.Type("640\r480\r");
-  terminal.InterruptLater();
-  terminal.TypeLater("y");
-  EXPECT_EQ(RunCalculator(terminal), 0);
-  EXPECT_EQ(RowsOf(terminal.Shown())[15].substr(0, 15), QuestionText) << "no new cycle began";
+  ScriptedConsole run;
+  run.terminal.Type("640\r480\r");
+  run.terminal.InterruptLater();
+  run.terminal.TypeLater("y");
+  EXPECT_EQ(run.RunCalculator(), 0);
+  EXPECT_EQ(run.ShownRow(16).substr(0, 15), QuestionText) << "no new cycle began";
 }
 
 // Ctrl+\ during the entry ends the program at once: what was echoed stays, the keys still

@@ -1,6 +1,6 @@
 // The key stream of an edge of bytes: keys come out in the order typed, in as many takes as the
-// caller needs, and a wait is cut short only while a held partial sequence waits for its
-// deadline, so an idle program never wakes.
+// queue's room needs, bytes are let in only as far as their keys fit, and a wait is cut short
+// only while a held partial sequence waits for its deadline, so an idle program never wakes.
 
 #include "keys/key_stream.h"
 
@@ -11,26 +11,58 @@
 namespace brindlex {
 namespace {
 
-std::vector<KeyEvent> TakeAll(KeyStream& stream, std::size_t perTake) {
-  std::vector<KeyEvent> taken;
-  KeyEvent keys[8];
-  while (const std::size_t count = stream.Take(keys, perTake)) {
-    taken.insert(taken.end(), keys, keys + count);
+// Moves everything out through a queue of `room` keys, emptied after each move; and whether a
+// break came with them.
+std::vector<KeyCode> TakeAll(KeyStream& stream, std::size_t room, bool& broke) {
+  std::vector<KeyCode> taken;
+  KeyQueue keys(room);
+  broke = false;
+  while (stream.HasKeys()) {
+    stream.MoveInto(keys);
+    broke = keys.TakeBreak() || broke;
+    while (!keys.Empty()) taken.push_back(keys.Pop());
   }
   return taken;
 }
 
-TEST(KeyStream, KeysComeOutInOrderWhateverTheSizeOfEachTake) {
-  const std::vector<KeyEvent> expected = {KeyPress('a', 30), KeyPress(0, 72), BreakEvent,
-                                          KeyPress('b', 48), KeyPress(0, 59)};
-  for (const std::size_t perTake : {1u, 2u, 8u}) {
-    SCOPED_TRACE(perTake);
+TEST(KeyStream, KeysComeOutInOrderWhateverTheRoomOfEachTake) {
+  const std::vector<KeyCode> expected = {{'a', 30}, {0, 72}, {'b', 48}, {0, 59}};
+  for (const std::size_t room : {1u, 2u, 8u}) {
+    SCOPED_TRACE(room);
     KeyStream stream;
     stream.Feed("a\x1b[A\x1c", 0);
     EXPECT_TRUE(stream.HasKeys());
     stream.Feed("b\x1bOP", 1);  // more bytes while keys still wait: they queue behind them
-    EXPECT_EQ(TakeAll(stream, perTake), expected);
+    bool broke = false;
+    EXPECT_EQ(TakeAll(stream, room, broke), expected);
+    EXPECT_TRUE(broke) << "the break key is a break, whatever the room";
     EXPECT_FALSE(stream.HasKeys());
+  }
+}
+
+// Bytes are let in only while their keys surely fit the queue they go to: none while decided
+// keys still wait, else the queue's room, at most one feed's worth.
+TEST(KeyStream, BytesAreWantedOnlyAsFarAsTheirKeysFit) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    const char* fed;  // before the question
+    std::size_t wanted;
+  };
+  const Case cases[] = {
+      {"an empty stream, a small queue: its room", 5, "", 5},
+      {"a large queue: one feed at most", 100000, "", KeyStream::MaxFeed},
+      {"a full queue: nothing", 0, "", 0},
+      {"keys decided and not yet moved: nothing", 100, "ab", 0},
+      {"a held partial sequence is no key: the room", 100, "\x1b[", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyStream stream;
+    stream.Feed(c.fed, 0);
+    KeyQueue keys(c.room == 0 ? 1 : c.room);
+    if (c.room == 0) keys.Push(KeyPress('x', 45));
+    EXPECT_EQ(stream.Wanted(keys), c.wanted);
   }
 }
 
@@ -39,23 +71,21 @@ TEST(KeyStream, AWaitIsLimitedOnlyByAHeldSequencesDeadline) {
     const char* name;
     const char* bytes;  // fed at time 100
     std::int64_t now;
-    int timeout;
     int limit;
   };
   const Case cases[] = {
-      {"nothing held, no limit: never wakes", "a", 100, -1, -1},
-      {"nothing held: the caller's limit", "", 100, 250, 250},
-      {"a lone Esc: until its deadline", "\x1b", 100, -1, 40},
-      {"a lone Esc, later: what is left of it", "\x1b", 130, -1, 10},
-      {"a lone Esc past its deadline: no wait", "\x1b", 500, -1, 0},
-      {"a shorter limit of the caller's wins", "\x1b[", 100, 5, 5},
-      {"the caller's longer limit is cut short", "\x1b[1;", 100, 1000, 40},
+      {"nothing held: never wakes", "a", 100, -1},
+      {"nothing at all: never wakes", "", 100, -1},
+      {"a lone Esc: until its deadline", "\x1b", 100, 40},
+      {"a lone Esc, later: what is left of it", "\x1b", 130, 10},
+      {"a lone Esc past its deadline: no wait", "\x1b", 500, 0},
+      {"a CSI cut short: until its deadline", "\x1b[1;", 100, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KeyStream stream;
     stream.Feed(c.bytes, 100);
-    EXPECT_EQ(stream.WaitLimit(c.now, c.timeout), c.limit);
+    EXPECT_EQ(stream.WaitLimit(c.now), c.limit);
   }
 }
 
@@ -65,10 +95,11 @@ TEST(KeyStream, AHeldEscIsDecidedOnlyOnceItsTimeIsUp) {
   stream.Expire(139);
   EXPECT_FALSE(stream.HasKeys());
   stream.Expire(140);
-  KeyEvent key;
-  ASSERT_EQ(stream.Take(&key, 1), 1u);
-  EXPECT_EQ(key, KeyPress(27, 1));
-  EXPECT_EQ(stream.WaitLimit(140, -1), -1);
+  KeyQueue keys(1);
+  stream.MoveInto(keys);
+  ASSERT_FALSE(keys.Empty());
+  EXPECT_EQ(keys.Pop(), (KeyCode{27, 1}));
+  EXPECT_EQ(stream.WaitLimit(140), -1);
 }
 
 }  // namespace

@@ -1,31 +1,25 @@
-// Key polling and text comparison, through the scripted terminal.
+// Key polling through the scripted terminal, and the bound of the key queue behind it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/keyboard.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 
 namespace brindlex::testing {
 namespace {
 
-class PollKeyTest : public ::testing::Test {
- protected:
-  void SetUp() override { StartConsoleServices(terminal_); }
-  ScriptedTerminal terminal_;
-};
-
-TEST_F(PollKeyTest, TypedAheadKeysComeBackInOrderThenNothing) {
-  terminal_.Type("yNx");
-  EXPECT_EQ(PollKey(), "y");
-  EXPECT_EQ(PollKey(), "N");
-  EXPECT_EQ(PollKey(), "x");
-  EXPECT_EQ(PollKey(), "");
-  EXPECT_EQ(terminal_.Waits(), 0) << "polling never waits";
+TEST(PollKeyTest, TypedAheadKeysComeBackInOrderThenNothing) {
+  ScriptedConsole run;
+  run.terminal.Type("yNx");
+  EXPECT_EQ(run.console.PollKey(), "y");
+  EXPECT_EQ(run.console.PollKey(), "N");
+  EXPECT_EQ(run.console.PollKey(), "x");
+  EXPECT_EQ(run.console.PollKey(), "");
+  EXPECT_EQ(run.terminal.Waits(), 0) << "polling never waits";
 }
 
-TEST_F(PollKeyTest, KeyTexts) {
+TEST(PollKeyTest, KeyTexts) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -43,54 +37,67 @@ TEST_F(PollKeyTest, KeyTexts) {
       {"F12", "\x1b[24~", std::string("\0\x86", 2)},
       {"Alt+Y", "\x1by", std::string("\0\x15", 2)},
   };
+  ScriptedConsole run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    terminal_.Type(c.bytes);
-    EXPECT_EQ(PollKey(), c.text);
-    EXPECT_EQ(PollKey(), "");
+    run.terminal.Type(c.bytes);
+    EXPECT_EQ(run.console.PollKey(), c.text);
+    EXPECT_EQ(run.console.PollKey(), "");
   }
 }
 
-TEST_F(PollKeyTest, LoneEscIsTakenOnceItsTimeIsUp) {
-  terminal_.Type("\x1b");
-  EXPECT_EQ(PollKey(), "") << "the start of a sequence is not yet a key";
-  terminal_.WaitForInput(1000);  // nothing more arrives: the clock moves on
-  EXPECT_EQ(PollKey(), "\x1b");
+TEST(PollKeyTest, LoneEscIsTakenOnceItsTimeIsUp) {
+  ScriptedConsole run;
+  run.terminal.Type("\x1b");
+  EXPECT_EQ(run.console.PollKey(), "") << "the start of a sequence is not yet a key";
+  run.terminal.Advance(1000);  // nothing more arrives: the clock moves on
+  EXPECT_EQ(run.console.PollKey(), "\x1b");
 }
 
 // A break request at the question has no effect until a key waits; that key is discarded.
-TEST_F(PollKeyTest, BreakActsOnlyWhenAKeyWaits) {
-  RaiseBreak();
-  EXPECT_EQ(PollKey(), "");
-  EXPECT_EQ(PollKey(), "");
-  terminal_.Type("y");
-  EXPECT_THROW(PollKey(), ProgramEnded);
+TEST(PollKeyTest, BreakActsOnlyWhenAKeyWaits) {
+  ScriptedConsole run;
+  run.terminal.Interrupt();
+  EXPECT_EQ(run.console.PollKey(), "");
+  EXPECT_EQ(run.console.PollKey(), "");
+  run.terminal.Type("y");
+  EXPECT_THROW(run.console.PollKey(), ProgramEnded);
 }
 
-TEST_F(PollKeyTest, BreakKeyNeverBecomesAKey) {
-  terminal_.Type("\x1c");
-  EXPECT_EQ(PollKey(), "");
-  EXPECT_TRUE(breakRequested.load());
+// The break key is no key, but a break: the next key that waits ends the program.
+TEST(PollKeyTest, BreakKeyNeverBecomesAKey) {
+  ScriptedConsole run;
+  run.terminal.Type("\x1c");
+  EXPECT_EQ(run.console.PollKey(), "");
+  run.terminal.Type("y");
+  EXPECT_THROW(run.console.PollKey(), ProgramEnded);
 }
 
-TEST(TextEquals, ComparesLengthAndEveryCode) {
-  struct Case {
-    std::string a, b;
-    bool equal;
-  };
-  const Case cases[] = {
-      {"", "", true},
-      {"y", "y", true},
-      {"y", "Y", false},
-      {"y", "yy", false},
-      {" y", "y", false},
-      {"", "y", false},
-      {std::string("\0\x15", 2), "y", false},
-      {std::string("\0y", 2), std::string("\0y", 2), true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+// The console takes keys only while its queue has room: the rest stays in the terminal, and
+// every key comes out, in order, as the keys are read.
+TEST(PollKeyTest, TypeAheadBeyondTheQueueWaitsInTheTerminal) {
+  ScriptedConsole run;
+  std::string typed;
+  for (std::size_t index = 0; index < 3 * KeyQueueCapacity; ++index) {
+    typed.push_back(static_cast<char>('a' + index % 26));
   }
+  run.terminal.Type(typed);
+  ASSERT_TRUE(run.console.KeyReady());
+  EXPECT_EQ(run.terminal.Unread(), typed.size() - KeyQueueCapacity);
+  std::string read;
+  for (Text key = run.console.PollKey(); !key.empty(); key = run.console.PollKey()) read += key;
+  EXPECT_EQ(read, typed);
+  EXPECT_EQ(run.terminal.Unread(), 0u);
+  EXPECT_EQ(run.terminal.Waits(), 0);
+}
+
+// A signalled break behind a full queue is seen at the next check point.
+TEST(PollKeyTest, ASignalledBreakIsSeenBehindAFullQueue) {
+  ScriptedConsole run;
+  run.terminal.Type(std::string(2 * KeyQueueCapacity, 'x'));
+  ASSERT_TRUE(run.console.KeyReady());
+  run.terminal.Interrupt();
+  EXPECT_THROW(run.console.CheckBreak(), ProgramEnded);
 }
 
 }  // namespace

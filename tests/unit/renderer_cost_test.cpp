@@ -64,5 +64,45 @@ TEST(RendererCost, NoFrameIsLongerThanARepaint) {
   }
 }
 
+// Every frame fits in the room that the renderer took when it was made, so that no frame asks
+// for memory once the terminal is taken over. The hardest screens for it: every other cell
+// changing between unchanged glyphs that are not ASCII (so that each changed cell costs a cursor
+// position of its own, far more than drawing every cell), random codes, a blank screen and one
+// full of glyphs, by turns, on both kinds of terminal, after continues as well.
+TEST(RendererCost, EveryFrameFitsInTheRoomTakenAtTheStart) {
+  constexpr int Width = 120;
+  constexpr int Height = 40;
+  std::mt19937 random(5);
+  for (const EraseColour erase : {EraseColour::Current, EraseColour::Default}) {
+    SCOPED_TRACE(erase == EraseColour::Current ? "erases keep the colour" : "default colours");
+    Renderer renderer(Width, Height, GlyphSet::Utf8, erase);
+    ConsoleScreen screen = MakeScreen(Width, Height);
+    const std::string& bytes = renderer.Frame(screen, EnterSequence());
+    const std::size_t room = bytes.capacity();
+    for (int frame = 0; frame < 24; ++frame) {
+      for (int row = 1; row <= Height; ++row) {
+        for (int column = 1; column <= Width; ++column) {
+          std::uint8_t& code = screen.At(row, column).code;
+          switch (frame % 4) {
+            case 0:  // changing cells between unchanged box glyphs
+            case 1:
+              code = (row + column) % 2 == 0 ? static_cast<std::uint8_t>(0xB0 + frame % 3) : 0xDB;
+              break;
+            case 2:
+              code = static_cast<std::uint8_t>(random());
+              break;
+            case 3:
+              code = frame % 8 == 3 ? ' ' : 0xDB;
+              break;
+          }
+        }
+      }
+      if (frame % 6 == 5) renderer.Invalidate();
+      renderer.Frame(screen, frame % 6 == 5 ? EnterSequence() : std::string());
+      EXPECT_EQ(bytes.capacity(), room) << "frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brindlex::testing

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "console/output.h"
 #include "numeric/bit_copy.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 
 namespace brindlex {
 namespace {
@@ -58,21 +58,24 @@ Extended BeyondSingle() {
   return Multiply(Entry(1e38f), Extended::FromInt(10)).value;
 }
 
-// One cycle as the dialogue runs it: each step's fault recorded for the report.
-void RunCycle(Extended width, Extended height) {
-  RecordFault(StoreEntry(values.originalWidth, width));
-  RecordFault(StoreEntry(values.originalHeight, height));
-  RecordFault(ComputeResize(values).fault);
-}
-
 class Resize : public ::testing::Test {
  protected:
-  // A fresh console session holds no fault.
+  // A fresh console holds no fault.
   void SetUp() override {
-    testing::StartConsoleServices(terminal_);
+    run_.emplace();
     values = ResizeValues{};
   }
-  testing::ScriptedTerminal terminal_;
+
+  // One cycle as the dialogue runs it: each step's fault recorded for the report.
+  void RunCycle(Extended width, Extended height) {
+    Console& console = run_->console;
+    console.RecordFault(StoreEntry(values.originalWidth, width));
+    console.RecordFault(StoreEntry(values.originalHeight, height));
+    console.RecordFault(ComputeResize(values).fault);
+  }
+  int PendingFault() const { return run_->console.PendingFault(); }
+
+  std::optional<testing::ScriptedConsole> run_;
 };
 
 TEST_F(Resize, WorkedExamples) {

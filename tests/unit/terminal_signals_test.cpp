@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -117,6 +118,28 @@ int InChild(const std::function<int()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+// SIGINT is the break request: the terminal stays the program's, the edge's flag is raised once
+// per signal for ReadKeys to take, and the wait wakes.
+TEST(TakeOverTerminalTest, InterruptRaisesTheBreakOnceAndWakesTheWait) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  const int status = InChild([&] {
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 1;
+    if (TakeInterrupt()) return 2;
+    raise(SIGINT);
+    if (!SameSettings(pty.Settings(), program)) return 3;
+    if (!TakeInterrupt()) return 4;
+    if (TakeInterrupt()) return 5;
+    pollfd wake{WakeDescriptor(), POLLIN, 0};
+    if (poll(&wake, 1, 0) != 1) return 6;
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A take-over that fails says what failed and leaves nothing of itself behind: the signal

@@ -43,7 +43,7 @@ export async function launchBrowser(name) {
     version: () => browser.version(),
     async newSession(pagePath, options) {
       const context = await browser.createBrowserContext();
-      const session = await PageSession.open(context, pagePath, options);
+      const session = await PageSession.open(context, pagePath, { ...options, browserName: name });
       const closePage = session.close.bind(session);
       session.close = async () => {
         await closePage();

@@ -31,6 +31,29 @@ export function readGrid() {
     ended: !document.getElementById('ended').hidden };
 }
 
+// What a screen reader is given, read in the page: the live region's lines, the error report
+// region's, and the entry field's name and value; which element has the focus.
+export function readSpoken() {
+  const input = document.getElementById('input');
+  const lines = (id) => [...document.querySelectorAll(`#${id} p`)].map((line) => line.textContent);
+  return { log: lines('log'), alert: lines('alert'), label: input.getAttribute('aria-label'),
+    value: input.value, focused: document.activeElement?.id || document.activeElement?.textContent || '' };
+}
+
+// Polls `read` until it gives the same value twice in a row and `test` holds for it, or
+// `seconds` pass; returns the last value read.
+export async function settled(read, test = () => true, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  let last = JSON.stringify(await read());
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    const value = await read();
+    const text = JSON.stringify(value);
+    if ((text === last && test(value)) || Date.now() > deadline) return value;
+    last = text;
+  }
+}
+
 // The differences between what is shown and `expected`, one line each; empty when they agree.
 export function mismatch(shown, expected) {
   const lines = [];
@@ -84,9 +107,10 @@ export class PageSession {
 
   // Opens the page file in a new tab of `browser`; returns once it has loaded or, when `early`,
   // as soon as its document is there.
-  static async open(browser, pagePath, { early = false } = {}) {
+  static async open(browser, pagePath, { early = false, browserName, url } = {}) {
     const page = await browser.newPage();
-    const session = new PageSession(page, pathToFileURL(pagePath).href);
+    const session = new PageSession(page, url ?? pathToFileURL(pagePath).href);
+    session.browserName = browserName;
     page.on('pageerror', (error) => session.errors.push(`page error: ${shortened(String(error.message ?? error))}`));
     page.on('console', (message) => {
       if (message.type() === 'error') session.errors.push(`console error: ${shortened(message.text())}`);
@@ -106,6 +130,30 @@ export class PageSession {
 
   grid() {
     return this.page.evaluate(readGrid);
+  }
+
+  evaluate(fn, ...args) {
+    return this.page.evaluate(fn, ...args);
+  }
+
+  // The focused element's role and name as the browser gives them to a screen reader: from
+  // Chromium's accessibility tree; Firefox's through WebDriver BiDi has none, so there the
+  // element's own role and label stand in.
+  async focusedAccessible() {
+    if (this.browserName === 'chromium') {
+      const cdp = await this.page.createCDPSession();
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      await cdp.detach();
+      // The document counts as focused too: the node in focus is the last.
+      const focused = nodes.filter((node) => !node.ignored &&
+        node.properties?.some((p) => p.name === 'focused' && p.value.value === true)).pop();
+      return focused ? { role: focused.role?.value, name: focused.name?.value?.trim() } : null;
+    }
+    return this.page.evaluate(() => {
+      const element = document.activeElement;
+      const role = element.getAttribute('role') ?? (element.tagName === 'TEXTAREA' ? 'textbox' : element.tagName.toLowerCase());
+      return { role, name: (element.getAttribute('aria-label') ?? '').trim() };
+    });
   }
 
   awaitScreen(expected, seconds) {
@@ -134,7 +182,12 @@ export class PageSession {
 
   // Text that arrives as an input event without a keydown, as from an input method.
   async insertText(text) {
-    await this.page.keyboard.sendCharacter(text);
+    // Firefox's driver takes one character at a time.
+    if (this.browserName === 'firefox') {
+      for (const character of text) await this.page.keyboard.sendCharacter(character);
+    } else {
+      await this.page.keyboard.sendCharacter(text);
+    }
   }
 
   async close() {

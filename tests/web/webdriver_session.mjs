@@ -9,8 +9,11 @@ import { awaitScreen, readGrid } from './page_session.mjs';
 // WebDriver's codes of the keys the cases press.
 const Keys = {
   Enter: '\uE007', Backspace: '\uE003', Escape: '\uE00C', ArrowLeft: '\uE012',
-  ArrowUp: '\uE013', ArrowRight: '\uE014', Insert: '\uE016', F1: '\uE031', Pause: '\uE00B',
-  Control: '\uE009',
+  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Insert: '\uE016',
+  Delete: '\uE017', Home: '\uE011', End: '\uE010', PageUp: '\uE00E', PageDown: '\uE00F',
+  F1: '\uE031', F2: '\uE032', F3: '\uE033', F4: '\uE034', F5: '\uE035', F6: '\uE036',
+  F11: '\uE03B', F12: '\uE03C', Pause: '\uE00B', Tab: '\uE004', Shift: '\uE008',
+  Control: '\uE009', Alt: '\uE00A',
 };
 const keyValue = (key) => Keys[key] ?? key;
 
@@ -63,6 +66,16 @@ export class WebDriverSession {
   }
 
   grid() { return this.run(readGrid); }
+  evaluate(fn, ...args) { return this.run(fn, ...args); }
+
+  // The focused element's role and name as WebKit computes them for assistive technology.
+  async focusedAccessible() {
+    const element = await this.send('/element/active', 'GET');
+    const id = Object.values(element)[0];
+    const role = await this.send(`/element/${id}/computedrole`, 'GET');
+    const name = await this.send(`/element/${id}/computedlabel`, 'GET');
+    return { role, name: name.trim() };
+  }
   awaitScreen(expected, seconds) { return awaitScreen(this, expected, seconds); }
   async ended() { return (await this.grid()).ended; }
 

@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "console/break_request.h"
+#include "console/console.h"
+#include "keys/key_queue.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
+#include "windows/console_control.h"
 #include "windows/console_handles.h"
 #include "windows/console_input.h"
 #include "windows/console_output.h"
@@ -29,9 +30,9 @@ HANDLE OpenConsoleFile(const wchar_t* name) {
 }
 
 // The console holds everything it was found with: both modes, the cursor, the attribute.
-void ExpectGivenBack(const ConsoleHandles& console, const ConsoleState& before) {
-  ConsoleState after;
-  ASSERT_TRUE(ReadConsoleState(console, after));
+void ExpectGivenBack(const WindowsConsoleHandles& console, const WindowsConsoleState& before) {
+  WindowsConsoleState after;
+  ASSERT_TRUE(ReadWindowsConsoleState(console, after));
   EXPECT_EQ(after.inputMode, before.inputMode);
   EXPECT_EQ(after.outputMode, before.outputMode);
   EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
@@ -40,17 +41,17 @@ void ExpectGivenBack(const ConsoleHandles& console, const ConsoleState& before) 
 }
 
 // The console of the test process, opened as the program opens it.
-class ConsoleTest : public ::testing::Test {
+class WindowsConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     console_ = {OpenConsoleFile(L"CONIN$"), OpenConsoleFile(L"CONOUT$")};
     ASSERT_NE(console_.input, INVALID_HANDLE_VALUE) << "no console: run under pty_run";
     ASSERT_NE(console_.output, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(ReadConsoleState(console_, found_));
+    ASSERT_TRUE(ReadWindowsConsoleState(console_, found_));
     ASSERT_TRUE(FlushConsoleInputBuffer(console_.input));
   }
   void TearDown() override {
-    RestoreConsoleState(console_, found_);
+    RestoreWindowsConsoleState(console_, found_);
     CloseHandle(console_.input);
     CloseHandle(console_.output);
   }
@@ -78,8 +79,8 @@ class ConsoleTest : public ::testing::Test {
     return cells;
   }
 
-  ConsoleHandles console_;
-  ConsoleState found_;
+  WindowsConsoleHandles console_;
+  WindowsConsoleState found_;
 };
 
 INPUT_RECORD Key(bool down, WORD virtualKey, wchar_t character, DWORD state = 0, WORD repeat = 1) {
@@ -100,10 +101,24 @@ INPUT_RECORD Focus() {
   return record;
 }
 
+// Records no more than their keys surely fit: a queue with room for two records' worth of the
+// longest repeat takes two of three, and the third waits in the console.
+TEST_F(WindowsConsoleTest, RecordsAreTakenOnlyAsFarAsTheirKeysFit) {
+  Inject({Key(true, 'A', L'a'), Key(true, 'B', L'b'), Key(true, 'C', L'c')});
+  KeyQueue keys(2 * MaxRepeat + 1);
+  DWORD read = 0;
+  ASSERT_TRUE(TakeWaitingRecords(console_.input, keys, read));
+  EXPECT_EQ(read, 2u);
+  EXPECT_EQ(keys.Size(), 2u);
+  DWORD left = 0;
+  ASSERT_TRUE(GetNumberOfConsoleInputEvents(console_.input, &left));
+  EXPECT_EQ(left, 1u);
+}
+
 // Records as wine's console makes them of typing: every key-down with its key-up, Shift on its
 // own, Esc without a character, a character beyond ASCII without a virtual key, and events that
 // are not keys. Only the presses come out, in order, and nothing is left to wake a wait.
-TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
+TEST_F(WindowsConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
   // As the program reads: a Ctrl+C record is a key, not the console's signal.
   ASSERT_TRUE(SetConsoleMode(console_.input, ProgramInputMode(found_.inputMode)));
   Inject({Key(true, 'A', L'a'), Key(false, 'A', L'a'), Key(true, VK_SHIFT, 0, SHIFT_PRESSED),
@@ -111,15 +126,18 @@ TEST_F(ConsoleTest, KeyDownsComeOutInOrderAndEverythingElseIsTaken) {
           Key(false, VK_SHIFT, 0), Focus(), Key(true, VK_ESCAPE, 0), Key(false, VK_ESCAPE, 0),
           Key(true, VK_LEFT, 0, 0, 3), Key(true, 0, L'\u00e9'), Key(true, 0, L'\u20ac'),
           Key(true, 'C', 3, LEFT_CTRL_PRESSED), Key(true, VK_CANCEL, 0, LEFT_CTRL_PRESSED)});
-  std::deque<KeyEvent> keys;
-  ASSERT_TRUE(TakeWaitingRecords(console_.input, keys));
-  const std::deque<KeyEvent> expected = {
-      KeyPress('a', 30), KeyPress('Y', 21), KeyPress(27, 1),   KeyPress(0, 75),
-      KeyPress(0, 75),   KeyPress(0, 75),   KeyPress(0x82, 0),  // é in code page 437
-      KeyPress(0, 0),   // € has no glyph there: a key without a character
-      KeyPress(3, 46),  // Ctrl+C as a key, when the console delivers it as one
-      BreakEvent};
-  EXPECT_EQ(keys, expected);
+  KeyQueue keys(KeysPerRead);
+  DWORD read = 0;
+  ASSERT_TRUE(TakeWaitingRecords(console_.input, keys, read));
+  EXPECT_EQ(read, 14u);
+  const std::vector<KeyCode> expected = {
+      {'a', 30}, {'Y', 21}, {27, 1}, {0, 75}, {0, 75}, {0, 75}, {0x82, 0},  // é in code page 437
+      {0, 0},    // € has no glyph there: a key without a character
+      {3, 46}};  // Ctrl+C as a key, when the console delivers it as one
+  std::vector<KeyCode> taken;
+  while (!keys.Empty()) taken.push_back(keys.Pop());
+  EXPECT_EQ(taken, expected);
+  EXPECT_TRUE(keys.TakeBreak()) << "Ctrl+Break is the break request";
   DWORD left = 1;
   ASSERT_TRUE(GetNumberOfConsoleInputEvents(console_.input, &left));
   EXPECT_EQ(left, 0u);
@@ -141,9 +159,9 @@ ConsoleScreen SampleScreen(int width, int height) {
 
 // Every cell of the window as its glyph in the model's colour, code 0 as a blank; the cursor
 // where the model has it, shown.
-TEST_F(ConsoleTest, PresentShowsTheModelInTheWindow) {
+TEST_F(WindowsConsoleTest, PresentShowsTheModelInTheWindow) {
   const SMALL_RECT window = Window();
-  ConsoleOutput output(console_.output, window, found_.cursor.dwSize);
+  WindowsConsoleOutput output(console_.output, window, found_.cursor.dwSize);
   const ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
   output.Present(screen);
 
@@ -174,9 +192,9 @@ TEST_F(ConsoleTest, PresentShowsTheModelInTheWindow) {
 
 // A flush writes the rows that changed and no others: a mark made behind the edge's back on an
 // unchanged row stays, while the changed row shows the model.
-TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
+TEST_F(WindowsConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
   const SMALL_RECT window = Window();
-  ConsoleOutput output(console_.output, window, found_.cursor.dwSize);
+  WindowsConsoleOutput output(console_.output, window, found_.cursor.dwSize);
   ConsoleScreen screen = SampleScreen(output.Width(), output.Height());
   output.Present(screen);
 
@@ -193,22 +211,22 @@ TEST_F(ConsoleTest, PresentWritesOnlyTheRowsThatChanged) {
 
 // The whole terminal: it takes the console over (the program's input mode, the cursor hidden,
 // the output colour), reads the window's size, wakes for a key and for the console's Ctrl+C,
-// and gives back exactly what it found.
-TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
+// and gives back exactly what it found when it is let go.
+TEST_F(WindowsConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));  // something to give back
-  ConsoleState before;
-  ASSERT_TRUE(ReadConsoleState(console_, before));
+  WindowsConsoleState before;
+  ASSERT_TRUE(ReadWindowsConsoleState(console_, before));
   std::string failure;
-  const std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
+  std::unique_ptr<WindowsTerminal> terminal = WindowsTerminal::Open(failure);
   ASSERT_NE(terminal, nullptr) << failure;
-  ConsoleState opened;
-  ASSERT_TRUE(ReadConsoleState(console_, opened));
+  WindowsConsoleState opened;
+  ASSERT_TRUE(ReadWindowsConsoleState(console_, opened));
   EXPECT_EQ(opened.inputMode, before.inputMode) << "opening changes nothing yet";
   EXPECT_EQ(opened.attribute, before.attribute);
   ASSERT_TRUE(terminal->TakeOver(failure)) << failure;
 
-  ConsoleState running;
-  ASSERT_TRUE(ReadConsoleState(console_, running));
+  WindowsConsoleState running;
+  ASSERT_TRUE(ReadWindowsConsoleState(console_, running));
   EXPECT_EQ(running.inputMode, ProgramInputMode(before.inputMode));
   EXPECT_EQ(running.inputMode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT),
             0u);
@@ -219,23 +237,47 @@ TEST_F(ConsoleTest, TerminalTakesTheConsoleOverAndGivesItBack) {
   EXPECT_EQ(terminal->Height(), BRINDLEX_CONSOLE_HEIGHT);
 
   Inject({Key(false, 'Q', L'q'), Key(true, VK_F1, 0, SHIFT_PRESSED)});
-  terminal->WaitForInput(10000);
-  KeyEvent keys[4];
-  ASSERT_EQ(terminal->ReadKeys(keys, 4), 1u);
-  EXPECT_EQ(keys[0], KeyPress(0, 84));
-  EXPECT_EQ(terminal->ReadKeys(keys, 4), 0u);
+  terminal->WaitForInput();
+  KeyQueue keys(KeyQueueCapacity);
+  terminal->ReadKeys(keys);
+  ASSERT_EQ(keys.Size(), 1u);
+  EXPECT_EQ(keys.Pop(), (KeyCode{0, 84}));
+  terminal->ReadKeys(keys);
+  EXPECT_TRUE(keys.Empty());
 
-  breakRequested = false;
   if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    // Should the event never come, a key after 10 s ends the wait and the test fails on time.
+    const HANDLE woken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Watch {
+      HANDLE woken;
+      HANDLE input;
+    } watch{woken, console_.input};
+    const HANDLE watchdog = CreateThread(
+        nullptr, 0,
+        [](void* argument) -> DWORD {
+          const Watch& w = *static_cast<Watch*>(argument);
+          if (WaitForSingleObject(w.woken, 10000) == WAIT_TIMEOUT) {
+            const INPUT_RECORD record = Key(true, 'Z', L'z');
+            DWORD written = 0;
+            WriteConsoleInputW(w.input, &record, 1, &written);
+          }
+          return 0;
+        },
+        &watch, 0, nullptr);
     const ULONGLONG start = GetTickCount64();
-    terminal->WaitForInput(10000);
+    terminal->WaitForInput();
     EXPECT_LT(GetTickCount64() - start, 5000u);
-    EXPECT_TRUE(breakRequested.exchange(false));
+    SetEvent(woken);
+    WaitForSingleObject(watchdog, INFINITE);
+    CloseHandle(watchdog);
+    CloseHandle(woken);
+    terminal->ReadKeys(keys);
+    EXPECT_TRUE(keys.TakeBreak()) << "the console's Ctrl+C is the break request";
   } else {
     ADD_FAILURE() << "the console cannot raise Ctrl+C (error " << GetLastError() << ")";
   }
 
-  terminal->GiveBack();
+  terminal.reset();
   ExpectGivenBack(console_, before);
 }
 
@@ -253,7 +295,7 @@ void PrintTo(const Ending& ending, std::ostream* out) {
 // A closing console window (CTRL_CLOSE_EVENT, which no console lets a program send itself, so
 // the handler's work is called as the handler calls it).
 void CloseTheConsole() {
-  WindowsTerminal::OnControlEvent(CTRL_CLOSE_EVENT);
+  OnConsoleControl(CTRL_CLOSE_EVENT);
 }
 
 // A crash: an access violation on a thread of the program's, where nothing catches it.
@@ -265,14 +307,15 @@ void Crash() {
   WaitForSingleObject(CreateThread(nullptr, 0, crash, nullptr, 0, nullptr), INFINITE);
 }
 
-class ConsoleEndingTest : public ConsoleTest, public ::testing::WithParamInterface<Ending> {};
+class WindowsConsoleEndingTest : public WindowsConsoleTest,
+                                 public ::testing::WithParamInterface<Ending> {};
 
 // The process ends with its ending's status (1 and 2 are the body's own failures), and the
 // console is given back as it was found before the system ends the process.
-TEST_P(ConsoleEndingTest, GivesTheConsoleBackAndEnds) {
+TEST_P(WindowsConsoleEndingTest, GivesTheConsoleBackAndEnds) {
   ASSERT_TRUE(SetConsoleTextAttribute(console_.output, 0x1E));
-  ConsoleState before;
-  ASSERT_TRUE(ReadConsoleState(console_, before));
+  WindowsConsoleState before;
+  ASSERT_TRUE(ReadWindowsConsoleState(console_, before));
   EXPECT_EXIT(
       {
         std::string failure;
@@ -286,7 +329,7 @@ TEST_P(ConsoleEndingTest, GivesTheConsoleBackAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, ConsoleEndingTest,
+    Endings, WindowsConsoleEndingTest,
     ::testing::Values(
         // The status of a process its console ended.
         Ending{"ClosingTheConsole", CloseTheConsole,

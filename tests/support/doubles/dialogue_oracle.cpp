@@ -1,27 +1,16 @@
 #include "support/doubles/dialogue_oracle.h"
 
-#include "dialogue/dialogue.h"
-#include "dialogue/resize.h"
-#include "support/doubles/scripted_terminal.h"
+#include "support/doubles/scripted_console.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace brindlex::testing {
 
 OracleRun RunDialogueOn(std::string_view bytes, int width, int height) {
-  ScriptedTerminal terminal(width, height);
-  terminal.Type(bytes);
-  OracleRun run;
-  StartConsoleServices(terminal);
-  try {
-    RunDialogue();
-  } catch (const ProgramEnded& ended) {
-    run.ended = true;
-    run.status = ended.status;
-  } catch (const ScriptExhausted&) {
-  }
-  run.screen = terminal.Shown();
-  return run;
+  ScriptedConsole program(width, height);
+  program.terminal.Type(bytes);
+  const std::optional<int> status = program.RunCalculator();
+  return OracleRun{program.terminal.Shown(), status.has_value(), status.value_or(0)};
 }
 
 ExpectedScreen PaneViewOf(const ConsoleScreen& screen) {

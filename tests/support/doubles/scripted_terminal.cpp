@@ -2,37 +2,42 @@
 
 #include <algorithm>
 
-#include "console/break_request.h"
-#include "console/session.h"
-#include "dialogue/dialogue.h"
-
 namespace brindlex::testing {
 
-std::size_t ScriptedTerminal::ReadKeys(KeyEvent* keys, std::size_t capacity) {
-  if (!available_.empty()) {
-    keys_.Feed(available_, now_);
+void ScriptedTerminal::ReadKeys(KeyQueue& keys) {
+  if (interrupted_) keys.Push(BreakEvent);
+  interrupted_ = false;
+  keys_.MoveInto(keys);
+  for (std::size_t count = 0; (count = std::min(keys_.Wanted(keys), Unread())) != 0;) {
+    keys_.Feed(std::string_view(available_).substr(read_, count), now_);
+    read_ += count;
+    keys_.MoveInto(keys);
+  }
+  if (Unread() == 0) {
     available_.clear();
+    read_ = 0;
   }
   keys_.Expire(now_);
-  return keys_.Take(keys, capacity);
+  keys_.MoveInto(keys);
 }
 
-void ScriptedTerminal::WaitForInput(int timeoutMilliseconds) {
+void ScriptedTerminal::WaitForInput() {
   ++waits_;
-  if (!available_.empty() || keys_.HasKeys()) return;
-  // A chunk stands for keys typed by a person, later than any short timeout: a wait with a
-  // timeout lets that time pass and delivers nothing.
-  const int limit = keys_.WaitLimit(now_, timeoutMilliseconds);
+  if (Unread() != 0 || interrupted_ || keys_.HasKeys()) return;
+  // A chunk stands for keys typed by a person, later than any short timeout: a wait that a held
+  // partial sequence limits lets that time pass and delivers nothing.
+  const int limit = keys_.WaitLimit(now_);
   if (limit >= 0) {
     now_ += limit;
     return;
   }
   if (later_.empty()) throw ScriptExhausted{};
   available_ = std::move(later_.front());
+  read_ = 0;
   later_.pop_front();
   ++delivered_;
   if (std::find(interruptAt_.begin(), interruptAt_.end(), delivered_) != interruptAt_.end()) {
-    RaiseBreak();
+    interrupted_ = true;
   }
 }
 
@@ -43,19 +48,6 @@ void ScriptedTerminal::Present(const ConsoleScreen& screen) {
 void ScriptedTerminal::End(int status) {
   ended_ = true;
   throw ProgramEnded{status};
-}
-
-void StartConsoleServices(ScriptedTerminal& terminal) {
-  StartConsole(terminal);
-}
-
-int RunCalculator(ScriptedTerminal& terminal) {
-  StartConsoleServices(terminal);
-  try {
-    RunDialogue();
-  } catch (const ProgramEnded& ended) {
-    return ended.status;
-  }
 }
 
 }  // namespace brindlex::testing

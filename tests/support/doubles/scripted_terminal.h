@@ -26,24 +26,33 @@ class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(int width = 80, int height = 25) : width_(width), height_(height) {}
 
-  // Bytes the terminal has already delivered (type-ahead).
+  // Bytes the terminal has already delivered (type-ahead). They wait here, as in a terminal's
+  // own buffer, until the console's queue has room for them.
   void Type(std::string_view bytes) { available_.append(bytes); }
 
-  // Bytes that arrive only once the program waits for input without a time limit: each such
-  // wait delivers the next chunk. A wait with a time limit only moves the clock on.
+  // Bytes that arrive only once the program waits for input and nothing is held: each such
+  // wait delivers the next chunk. A wait while a partial sequence is held lets its time pass.
   void TypeLater(std::string bytes) { later_.push_back(std::move(bytes)); }
 
-  // A break request (SIGINT) that arrives during the next wait.
+  // A break request signalled now (SIGINT), and one that arrives during the next wait.
+  void Interrupt() { interrupted_ = true; }
   void InterruptLater() {
     later_.push_back(std::string());
     interruptAt_.push_back(later_.size());
   }
 
+  // The script's clock moves on by `milliseconds`, with nothing typed.
+  void Advance(int milliseconds) { now_ += milliseconds; }
+
+  // Bytes typed and not yet taken by the console.
+  std::size_t Unread() const { return available_.size() - read_; }
+
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  std::size_t ReadKeys(KeyEvent* keys, std::size_t capacity) override;
+  // Takes no more bytes than the queue has room for, as the POSIX edge does.
+  void ReadKeys(KeyQueue& keys) override;
   // A wait that a held partial sequence limits lets its time pass.
-  void WaitForInput(int timeoutMilliseconds) override;
+  void WaitForInput() override;
   void Present(const ConsoleScreen& screen) override;
   [[noreturn]] void End(int status) override;
 
@@ -56,6 +65,8 @@ class ScriptedTerminal : public Terminal {
   int width_;
   int height_;
   std::string available_;
+  std::size_t read_ = 0;  // of available_, taken
+  bool interrupted_ = false;
   KeyStream keys_;
   std::deque<std::string> later_;
   std::vector<std::size_t> interruptAt_;  // 1-based chunk numbers that come with a SIGINT
@@ -65,12 +76,5 @@ class ScriptedTerminal : public Terminal {
   int waits_ = 0;
   bool ended_ = false;
 };
-
-// Runs the whole program on `terminal` from a fresh start (console services, the six values at
-// zero) until it ends; returns the exit status.
-int RunCalculator(ScriptedTerminal& terminal);
-
-// Starts the console services on `terminal` afresh, as the program entry does.
-void StartConsoleServices(ScriptedTerminal& terminal);
 
 }  // namespace brindlex::testing
