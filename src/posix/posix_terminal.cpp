@@ -181,8 +181,11 @@ std::size_t PosixTerminal::ReadAvailable(char* buffer, std::size_t capacity) {
 void PosixTerminal::WaitForInput() {
   if (keys_.HasKeys()) return;
   const int limit = keys_.WaitLimit(NowMilliseconds());
-  pollfd watched[2] = {{fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-  const int ready = poll(watched, 2, limit);
+  HoldStopsForWait();
+  pollfd watched[3] = {
+      {fd_, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {StopDescriptor(), POLLIN, 0}};
+  const int ready = poll(watched, 3, limit);
+  ActOnHeldStops();
   if (ready <= 0) return;  // timed out, or a signal came: the caller looks again
   if (watched[1].revents != 0) DrainWakes();
   if (Gone(watched[0].revents)) HangUp();

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -67,6 +70,13 @@ stack_t previousStack{};
 // The signals that arrive from outside at any moment (all but the crash signals): a handler
 // holds them off while it runs, and HoldSignals for good. Made before any handler is installed.
 sigset_t asyncSignals;
+// The signal mask the process had before the take-over, put back with the dispositions.
+sigset_t previousMask;
+// The stops that the wait holds off and acts on itself (see ActOnHeldStops), those of them
+// that the process was not started with ignored, and the descriptor that is readable while one
+// of them waits (-1 where the system has none: the handlers serve alone there).
+sigset_t waitedStops;
+int stopWatchFd = -1;
 
 // What the handlers need, all set before the first handler is installed.
 int terminalFd = -1;
@@ -153,6 +163,16 @@ void OnStop(int signal);
 
 bool Install(int signal, void (*handler)(int), int flags = 0);
 
+// The disposition a stop signal gets: its handler, but on Linux SIGTSTP, which stays at its
+// default action and held off for good, and is acted on in the wait (see ActOnHeldStops).
+void (*StoppedBy(int signal))(int) {
+#ifdef __linux__
+  if (signal == SIGTSTP) return SIG_DFL;
+#endif
+  (void)signal;
+  return OnStop;
+}
+
 void AllowContinues(bool allowed) {
   sigset_t set;
   sigemptyset(&set);
@@ -170,7 +190,8 @@ void AllowContinues(bool allowed) {
 // on the return from every system call, and one is made just before the stop is sent. Only a
 // continue that comes between the two (the return from one call and the entry into the next,
 // a microsecond or so) can still be lost: the kernel has no call that sends a stop only when no
-// continue waits.
+// continue waits. So this serves only where the wait cannot act on the stop itself (see
+// StopByWaiting).
 bool StopBy(int signal, int before) {
   sigset_t pending;
   sigpending(&pending);
@@ -193,9 +214,29 @@ bool StopBy(int signal, int before) {
   return continuedSince();
 }
 
-bool InForeground() {
-  const pid_t front = tcgetpgrp(terminalFd);
-  return front < 0 || front == getpgrp();
+// Continued in the background (a shell's bg), the program must not take the terminal from the
+// job in front. The system's own check decides, in the same step as the stop: with SIGTTOU let
+// through at its default action, a background process that sets the terminal's settings is
+// stopped by SIGTTOU before anything changes, and the call is made again at each continue until
+// the process is in front. A shell puts the job in front before it sends the continue, so that
+// continue cannot come before the stop and be thrown away by it, as it could were the stop sent
+// after a look at who is in front. The settings set are those the terminal has: in front,
+// nothing changes. (A SIGTTOU from outside in these few calls stops the process by its default
+// action, with the terminal as it is: given back after a stop, raw after a SIGSTOP.) Unless
+// SIGTTOU was ignored when the program started: then the system lets the settings be changed
+// from the background, and so does the program.
+void AwaitTheFront() {
+  if (previousActions[SIGTTOU].sa_handler == SIG_IGN) return;
+  Install(SIGTTOU, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTTOU);
+  termios now{};
+  const bool read = tcgetattr(terminalFd, &now) == 0;
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  if (read) SetModes(now);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  Install(SIGTTOU, StoppedBy(SIGTTOU));
 }
 
 // Raw mode again and a repaint at the next frame; the wait wakes so that it happens at once.
@@ -207,22 +248,60 @@ void ResumeProgramMode() {
 }
 
 // Stops the process by `signal` (none: 0) unless a continue has come since the count stood at
-// `before`, then takes the terminal over again. Continued in the background (a shell's bg), the
-// program does not take the terminal from the job in front: it stops with SIGTTOU, as the
-// system stops a background job that changes the terminal's settings, until it is continued in
-// front. Unless SIGTTOU was ignored when the program started: then the system lets the settings
-// be changed, and so does the program.
+// `before`, then takes the terminal over again once the process is in front.
 void StopThenResume(int signal, int before) {
   stopping = 1;
   AllowContinues(true);
   if (signal != 0) StopBy(signal, before);
-  if (previousActions[SIGTTOU].sa_handler != SIG_IGN) {
-    while (!InForeground() && StopBy(SIGTTOU, continues)) {
-    }
-  }
+  AwaitTheFront();
   AllowContinues(false);
   stopping = 0;
   ResumeProgramMode();
+}
+
+// On Linux, the stops that the process was not started with ignored are watched through a
+// signalfd (never read: reading would take the signal away), and SIGTSTP is held off from now
+// on. Elsewhere nothing is watched, and the handlers serve every stop.
+bool WatchStops() {
+  sigemptyset(&waitedStops);
+#ifdef __linux__
+  for (const int signal : StopSignals) {
+    if (previousActions[signal].sa_handler != SIG_IGN) sigaddset(&waitedStops, signal);
+  }
+  stopWatchFd = signalfd(-1, &waitedStops, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (stopWatchFd < 0) return false;
+  if (sigismember(&waitedStops, SIGTSTP) == 1) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+  }
+#endif
+  return true;
+}
+
+// Gives the terminal back and stops the process by `signal`, which waits, held off, sent from
+// outside; then takes the terminal over again. Called from the wait with every asynchronous
+// signal held off.
+//
+// No continue can be lost here, as the stop is the sender's own signal, never one sent anew:
+// the kernel throws every waiting stop signal away when a SIGCONT is sent, and every waiting
+// SIGCONT when a stop signal is sent. Let through at its default action, the waiting signal
+// stops the process on the return from sigprocmask; if a continue came at any moment since it
+// was sent, the kernel has thrown it away already and nothing stops. (A handler cannot do this:
+// it runs once the signal is taken, and must send a stop of its own, which throws away a
+// continue that comes just before it; and SIGSTOP would do the same.) The continue itself waits,
+// held off, and is counted in StopThenResume.
+void StopByWaiting(int signal) {
+  GiveBackTerminal();
+  Install(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  Install(signal, StoppedBy(signal));
+  StopThenResume(0, continues);
 }
 
 void MakeAsyncSignalSet() {
@@ -305,6 +384,9 @@ void RestoreHandlers() {
     sigaction(signal, &previousActions[signal], nullptr);
   }
   sigaltstack(&previousStack, nullptr);
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  if (stopWatchFd >= 0) close(stopWatchFd);
+  stopWatchFd = -1;
 }
 
 // A signal that the process was started with ignored (nohup, a background job, a caller that
@@ -320,7 +402,8 @@ bool RememberAll() {
   for (const int signal : OtherAsyncSignals) remembered = remembered && Remember(signal);
   ForEachEndingSignal([&](int signal) { remembered = remembered && Remember(signal); });
   for (const int signal : CrashSignals) remembered = remembered && Remember(signal);
-  return remembered && sigaltstack(nullptr, &previousStack) == 0;
+  return remembered && sigaltstack(nullptr, &previousStack) == 0 &&
+         sigprocmask(SIG_BLOCK, nullptr, &previousMask) == 0;
 }
 
 bool InstallHandlers() {
@@ -331,9 +414,10 @@ bool InstallHandlers() {
   ForEachEndingSignal(
       [&](int signal) { installed = installed && InstallUnlessIgnored(signal, OnEnding); });
   for (const int signal : StopSignals) {
-    installed = installed && InstallUnlessIgnored(signal, OnStop);
+    installed = installed && InstallUnlessIgnored(signal, StoppedBy(signal));
   }
   installed = installed && Install(SIGCONT, OnContinue);
+  installed = installed && WatchStops();
   installed = installed && Install(SIGWINCH, OnResize);
 
   // Without a stack of their own the crash handlers still serve every crash but an overflow.
@@ -463,6 +547,33 @@ bool TakeResumedInput() {
   if (!resumedInput) return false;
   resumedInput = 0;
   return true;
+}
+
+int StopDescriptor() {
+  return stopWatchFd;
+}
+
+void HoldStopsForWait() {
+  sigprocmask(SIG_BLOCK, &waitedStops, nullptr);
+}
+
+void ActOnHeldStops() {
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &asyncSignals, &before);
+  for (const int signal : StopSignals) {
+    // Read again for each: a continue throws away every stop that waits.
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&waitedStops, signal) == 1 && sigismember(&pending, signal) == 1) {
+      StopByWaiting(signal);
+    }
+  }
+  // SIGTSTP stays held off; SIGTTIN and SIGTTOU are let through again, so that a read or a
+  // write from the background stops the process as a shell expects, rather than fail.
+  sigset_t after = before;
+  sigdelset(&after, SIGTTIN);
+  sigdelset(&after, SIGTTOU);
+  sigprocmask(SIG_SETMASK, &after, nullptr);
 }
 
 void HoldSignals() {

@@ -33,6 +33,17 @@ void DrainWakes();
 // True once after each SIGINT, the break request: ReadKeys hands it on as a break event.
 bool TakeInterrupt();
 
+// For the wait (on Linux; elsewhere the handlers serve and these do nothing): a stop signal
+// sent from outside (SIGTSTP at any time, SIGTTIN and SIGTTOU during the wait) waits, held off,
+// until the wait acts on it. HoldStopsForWait begins the wait; the stop descriptor (-1 if none)
+// is readable while a stop waits; ActOnHeldStops, at the end of the wait, gives the terminal
+// back, stops the process by each stop that waits, takes the terminal over again when
+// continued (and asks for a repaint, as a continue does), and lets SIGTTIN and SIGTTOU through
+// again. A stop sent while a frame is written takes effect once it is written.
+void HoldStopsForWait();
+int StopDescriptor();
+void ActOnHeldStops();
+
 // True once after each continue of the process: the shell may have drawn over the screen, so the
 // next frame must repaint everything.
 bool TakeContinued();

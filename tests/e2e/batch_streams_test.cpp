@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
@@ -23,7 +24,6 @@
 namespace brindlex::testing {
 namespace {
 
-const std::string Calculator = BRINDLEX_CALC_PATH;
 const std::string Line = "640 480\n";
 const std::string Result = "145 434\n";
 
@@ -198,6 +198,20 @@ TEST(BatchStreamsTest, AtATerminalEachLineIsAnsweredAtOnce) {
   EXPECT_EQ(rows[2].rfind("brindlex-calc: line 1: warning:", 0), 0u) << session.Screen();
   session.SendText("1920 1080\r");
   ASSERT_TRUE(session.WaitForText("145 326")) << session.Screen();
+  session.SendBytes("\x04");
+  EXPECT_EQ(EndMismatch(session, 0), "");
+}
+
+// With only standard input at the terminal (results and warnings go to files), each line is
+// still answered as soon as it is entered: the files hold it while the input is still open.
+TEST(BatchStreamsTest, WithOnlyStandardInputAtATerminalEachLineIsAnsweredAtOnce) {
+  TmuxSession session(
+      {"sh", "-c", "exec \"$0\" - >{folder}/results 2>{folder}/warnings", Calculator});
+  session.SendText("640 480\r");
+  EXPECT_TRUE(session.WaitForFileHolding("results", "145 434\n"));
+  EXPECT_TRUE(session.WaitForFileHolding("warnings", "line 1: warning: 434 lines exceed 346"));
+  session.SendText("1920 1080\r");
+  EXPECT_TRUE(session.WaitForFileHolding("results", "145 434\n145 326\n"));
   session.SendBytes("\x04");
   EXPECT_EQ(EndMismatch(session, 0), "");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/run_process.h"
 #include "support/reference/batch_cases.h"
@@ -15,8 +16,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 // The program with these arguments, detached from every terminal.
 ProcessResult RunDetached(const std::vector<std::string>& arguments, ProcessOptions options = {}) {
@@ -80,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Negative numbers are entries, not options; 346 lines give no warning, 347 do.
         ArgumentCase{{"-640", "480"}, 0, "145 -435\n", ""},
         ArgumentCase{{"--", "-640", "480"}, 0, "145 -435\n", ""},
+        ArgumentCase{{"-0.5", "480"}, 0, "145 -556800\n", ""},  // the edges of the digits
+        ArgumentCase{{"-9", "480"}, 0, "145 -30934\n", ""},
+        ArgumentCase{{"-.5", "480"}, 0, "145 -556800\n", ""},
+        ArgumentCase{{"-0", "480"},
+                     1,
+                     "",
+                     "brindlex-calc: error 11 (division by zero) in the target height, 145 / "
+                     "quarter aspect\n"},
         ArgumentCase{{"580", "346"}, 0, "145 346\n", ""},
         ArgumentCase{{"580", "347"}, 0, "145 347\n", WarningFor("347")},
         ArgumentCase{{"1", "1E6"}, 0, "145 5.8E+8\n", WarningFor("5.8E+8")},

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
@@ -34,9 +35,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
-const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
 
 // The width prompt with "64" typed.
 ExpectedScreen TypingTheWidth() {
@@ -335,6 +333,65 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeTest,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   NameOf(std::get<1>(info.param));
+                         });
+
+// Something that wakes the waiting program (a signal, a standard input that is always ready)
+// and where it waits then. Whatever woke it, it falls asleep again at once and stays so: the
+// wake is taken out of the wake pipe, and the wait watches the terminal and that pipe only.
+struct WakeCase {
+  const char* name;
+  const char* start;           // the shell's words before the program, "" for none
+  std::optional<Where> where;  // nullopt: at the first prompt
+  int signal;                  // 0: none
+};
+
+void PrintTo(const WakeCase& wake, std::ostream* out) {
+  *out << wake.name;
+}
+
+const WakeCase WakeCases[] = {
+    {"ResizeDuringTheEntry", "", Where::Entry, SIGWINCH},
+    {"ResizeAtTheQuestion", "", Where::Question, SIGWINCH},
+    {"ContinueAtTheQuestion", "", Where::Question, SIGCONT},
+    // A stop that cannot stop (the pane's process group is orphaned): taken over again at once.
+    {"StopThatCannotStop", "", Where::Entry, SIGTSTP},
+    {"BreakAtTheQuestion", "", Where::Question, SIGINT},
+    {"HarmlessSignal", "", Where::Question, SIGCHLD},
+    {"InputFromDevNull", "exec \"$0\" </dev/null", std::nullopt, 0},
+    {"InputFromAClosedPipe", "exec \"$0\" < <(:)", std::nullopt, 0},
+};
+
+class WakeTest : public ::testing::TestWithParam<WakeCase> {};
+
+// Asleep within a second of the wake, and its processor time then stays the same for a while.
+TEST_P(WakeTest, AsleepAgainAtOnce) {
+  const WakeCase& wake = GetParam();
+  TmuxSession session(*wake.start == '\0'
+                          ? std::vector<std::string>{Calculator}
+                          : std::vector<std::string>{"bash", "-c", wake.start, Calculator});
+  if (wake.where) {
+    Reach(session, *wake.where);
+  } else {
+    EXPECT_TRUE(session.WaitForText(WidthRow)) << session.Screen();
+  }
+  ASSERT_FALSE(HasFailure());
+  const int pid = session.ProgramPid();
+  ASSERT_TRUE(AwaitAsleep(pid));
+  if (wake.signal != 0) {
+    ASSERT_EQ(kill(pid, wake.signal), 0);
+  }
+
+  ASSERT_TRUE(AwaitAsleep(pid, std::chrono::seconds(1))) << "not asleep within a second";
+  const std::uint64_t before = SampleProcessor(pid).nanoseconds;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::uint64_t after = SampleProcessor(pid).nanoseconds;
+  ASSERT_NE(after, 0u) << "gone";
+  EXPECT_EQ(after, before) << "ran while it waited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wakes, WakeTest, ::testing::ValuesIn(WakeCases),
+                         [](const ::testing::TestParamInfo<WakeCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 // A descriptor of the test's own on the terminal side of `pty` (the program's side is not the

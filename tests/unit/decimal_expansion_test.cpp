@@ -33,6 +33,12 @@ TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
       {0x3F000000u, 1, "5", 0},     // 0.5, exact
       {0x40200000u, 1, "2", 1},     // 2.5: a tie, down to the even 2
       {0x40600000u, 1, "4", 1},     // 3.5: a tie, up to the even 4
+      {0x3FC00000u, 1, "2", 1},     // 1.5: a tie, up to the even 2
+      {0x40900000u, 1, "4", 1},     // 4.5: a tie, down to the even 4
+      {0x40B00000u, 1, "6", 1},     // 5.5: up to the even 6
+      {0x40D00000u, 1, "6", 1},     // 6.5: down to the even 6
+      {0x40F00000u, 1, "8", 1},     // 7.5: up to the even 8
+      {0x41080000u, 1, "8", 1},     // 8.5: down to the even 8
       {0x41180000u, 1, "1", 2},     // 9.5: up, carried into 10
       {0x3F000000u, 4, "5000", 0},  // exact values are padded with zeros
       // 2^-27 = 7.450580596923828125E-9: 19 digits, the 19th a 5 alone, the 18th even.

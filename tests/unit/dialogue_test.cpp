@@ -50,6 +50,37 @@ TEST(Dialogue, NegativeHeightTakesTheSignPosition) {
   EXPECT_EQ(RowsOf(run.screen)[6].substr(0, 40), std::string(ResultStart) + " 145 , height-435 ");
 }
 
+// In a narrow window a text or number that fits a row but not the rest of the current one
+// starts on a fresh row whole; only a text longer than a row is cut at the edge.
+TEST(Dialogue, ANarrowWindowPutsWhatDoesNotFitOnTheNextRow) {
+  struct Case {
+    int width;
+    std::vector<std::string> resultRows;  // from the row that begins the result line
+  };
+  const Case cases[] = {
+      {30, {" Resize image to width 145", ", height 434"}},
+      {35, {" Resize image to width 145 , height", " 434"}},
+      {25, {" Resize image to width", " 145 , height 434"}},
+      {22, {" Resize image to width", " 145 , height 434"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    ScriptedConsole run(c.width, 25);
+    run.terminal.Type("640\r480\r");
+    run.terminal.TypeLater("n");
+    EXPECT_EQ(run.RunCalculator(), 0);
+    const std::vector<std::string> rows = RowsOf(run.terminal.Shown());
+    std::size_t first = 0;
+    while (first < rows.size() && rows[first].rfind(ResultStart, 0) != 0) ++first;
+    ASSERT_LT(first + c.resultRows.size(), rows.size()) << "no result line";
+    for (std::size_t i = 0; i < c.resultRows.size(); ++i) {
+      std::string expected = c.resultRows[i];
+      expected.resize(static_cast<std::size_t>(c.width), ' ');
+      EXPECT_EQ(rows[first + i], expected);
+    }
+  }
+}
+
 // A fault in the first cycle: the report follows the unfinished result line; nothing after it.
 TEST(Dialogue, ArithmeticFaultsAreReportedAtTheFirstNumber) {
   struct Case {

@@ -139,13 +139,90 @@ TEST(KeyDecoderTest, ModifiedSpecialKeysTakeTheirBiosColumn) {
       {"\x1b[3$\x1b[7^\x1b[3@", {Special(83), Special(119), Special(147)}},
       {"\x1b[a\x1b[d", {Special(72), Special(75)}},
       {"\x1bOa\x1bOb\x1bOc\x1bOd", {Special(141), Special(145), Special(116), Special(115)}},
-      {"\x1b[25~\x1b[26~\x1b[28~\x1b[34~", {Special(86), Special(87), Special(88), Special(93)}},
+      {"\x1b[25~\x1b[26~\x1b[28~\x1b[29~", {Special(86), Special(87), Special(88), Special(89)}},
+      {"\x1b[31~\x1b[32~\x1b[33~\x1b[34~", {Special(90), Special(91), Special(92), Special(93)}},
+      {"\x1b[00002~", {Special(82)}},  // five digits are still a number
       {"\x1b[23$\x1b[24$\x1b[11^\x1b[24^", {Special(135), Special(136), Special(94), Special(138)}},
       // Alt as an ESC before the whole sequence (urxvt, tmux)
       {"\x1b\x1b[A\x1b\x1b[11~\x1b\x1b[7^\x1b\x1bOd",
        {Special(152), Special(104), Special(151), Special(155)}},
       {"\x1b\x1b[[A", {Special(104)}},
   });
+}
+
+// Every special key in each of the four BIOS columns, by xterm's sequence with its modifier
+// parameter (2 Shift, 5 Ctrl, 3 Alt), against the PC's table of scan codes written out here.
+TEST(KeyDecoderTest, EverySpecialKeyInEveryColumn) {
+  struct Row {
+    std::string plain;   // the sequence without modifiers
+    std::string prefix;  // the sequence up to its modifier parameter
+    std::string final;
+    int scans[4];  // plain, Shift, Ctrl, Alt; 0 where the PC has none
+  };
+  const Row rows[] = {
+      {"\x1bOP", "\x1b[1;", "P", {59, 84, 94, 104}},
+      {"\x1bOQ", "\x1b[1;", "Q", {60, 85, 95, 105}},
+      {"\x1bOR", "\x1b[1;", "R", {61, 86, 96, 106}},
+      {"\x1bOS", "\x1b[1;", "S", {62, 87, 97, 107}},
+      {"\x1b[15~", "\x1b[15;", "~", {63, 88, 98, 108}},
+      {"\x1b[17~", "\x1b[17;", "~", {64, 89, 99, 109}},
+      {"\x1b[18~", "\x1b[18;", "~", {65, 90, 100, 110}},
+      {"\x1b[19~", "\x1b[19;", "~", {66, 91, 101, 111}},
+      {"\x1b[20~", "\x1b[20;", "~", {67, 92, 102, 112}},
+      {"\x1b[21~", "\x1b[21;", "~", {68, 93, 103, 113}},
+      {"\x1b[23~", "\x1b[23;", "~", {133, 135, 137, 139}},
+      {"\x1b[24~", "\x1b[24;", "~", {134, 136, 138, 140}},
+      {"\x1b[H", "\x1b[1;", "H", {71, 71, 119, 151}},
+      {"\x1b[A", "\x1b[1;", "A", {72, 72, 141, 152}},
+      {"\x1b[5~", "\x1b[5;", "~", {73, 73, 132, 153}},
+      {"\x1b[D", "\x1b[1;", "D", {75, 75, 115, 155}},
+      {"\x1b[C", "\x1b[1;", "C", {77, 77, 116, 157}},
+      {"\x1b[F", "\x1b[1;", "F", {79, 79, 117, 159}},
+      {"\x1b[B", "\x1b[1;", "B", {80, 80, 145, 160}},
+      {"\x1b[6~", "\x1b[6;", "~", {81, 81, 118, 161}},
+      {"\x1b[2~", "\x1b[2;", "~", {82, 82, 146, 162}},
+      {"\x1b[3~", "\x1b[3;", "~", {83, 83, 147, 163}},
+      {"\x1b[E", "\x1b[1;", "E", {76, 76, 143, 0}},
+  };
+  const char* const parameters[] = {nullptr, "2", "5", "3"};
+  for (const Row& row : rows) {
+    for (int column = 0; column < 4; ++column) {
+      const std::string bytes =
+          column == 0 ? row.plain : row.prefix + parameters[column] + row.final;
+      const Events keys = row.scans[column] == 0
+                              ? Events{}
+                              : Events{Special(static_cast<std::uint8_t>(row.scans[column]))};
+      ExpectDecodes({{bytes, keys}});
+    }
+  }
+}
+
+// Every printable ASCII character, plain and shifted, gives the scan code of its key on the
+// US keyboard, written out row by row as the keys lie: the first key's code, then one more for
+// each key to its right.
+TEST(KeyDecoderTest, EveryPrintableCharacterHasItsUsKey) {
+  struct KeyboardRow {
+    std::string plain;
+    std::string shifted;
+    int firstScan;
+  };
+  const KeyboardRow rows[] = {
+      {"1234567890-=", "!@#$%^&*()_+", 2},
+      {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+      {" ", " ", 57},
+  };
+  int seen = 0;
+  for (const KeyboardRow& row : rows) {
+    for (std::size_t i = 0; i < row.plain.size(); ++i) {
+      const auto scan = static_cast<std::uint8_t>(row.firstScan + static_cast<int>(i));
+      ExpectDecodes({{std::string(1, row.plain[i]), {KeyPress(row.plain[i], scan)}},
+                     {std::string(1, row.shifted[i]), {KeyPress(row.shifted[i], scan)}}});
+      seen += row.plain[i] == row.shifted[i] ? 1 : 2;
+    }
+  }
+  EXPECT_EQ(seen, 95);  // every character from ' ' to '~' once
 }
 
 // st sends its editing keys as the sequences that edit a screen (its keypad, with Num Lock off,
@@ -185,14 +262,23 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
        {KeyPress('0', 82), KeyPress('9', 73), KeyPress('.', 83), KeyPress('+', 78)}},
       {"\x1bOM\x1bOX\x1bOj\x1bOo",
        {KeyPress(13, 28), KeyPress('=', 13), KeyPress('*', 55), KeyPress('/', 53)}},
+      {"\x1bOl\x1bOm", {KeyPress(',', 51), KeyPress('-', 74)}},  // the VT220 keypad's comma
+      {"\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx",
+       {KeyPress('1', 79), KeyPress('2', 80), KeyPress('3', 81), KeyPress('4', 75),
+        KeyPress('5', 76), KeyPress('6', 77), KeyPress('7', 71), KeyPress('8', 72)}},
       // CSI-u and modifyOtherKeys: a character with modifiers
       {"\x1b[97;5u\x1b[27;5;97~", {KeyPress(1, 30), KeyPress(1, 30)}},
       {"\x1b[97;3u\x1b[97;2u\x1b[27;2;33~", {Special(30), KeyPress('A', 30), KeyPress('!', 2)}},
       {"\x1b[13;5u\x1b[9;5u\x1b[9;3u", {KeyPress(10, 28), Special(148), Special(165)}},
       {"\x1b[127;5u\x1b[32;5u\x1b[50;5u", {KeyPress(127, 14), KeyPress(32, 57), KeyPress(0, 3)}},
       {"\x1b[49;5u", {}},  // Ctrl+1: no PC key
+      {"\x1b[54;5u\x1b[27;5;54~\x1b[94;5u", {KeyPress(30, 7), KeyPress(30, 7), KeyPress(30, 7)}},
+      {"\x1b[27;5u\x1b[27u", {EscKey, EscKey}},  // Ctrl+Esc is still Esc
       {"\x1b[92;5u\x1b[27;5;92~", {BreakEvent, BreakEvent}},
       {"\x1b[233u", {KeyPress(130, 0)}},  // é
+      {"\x1b[160u\x1b[19968u", {KeyPress(255, 0), KeyPress(0, 0)}},
+      {"\x1b[27;2;19968~\x1b[27;1;00097~",
+       {KeyPress(0, 0), KeyPress('a', 30)}},  // five digits last  // no-break space, a CJK one
       // UTF-8 characters with a code page 437 code
       {"\xc3\xa9\xc3\xbc\xc3\x9f", {KeyPress(130, 0), KeyPress(129, 0), KeyPress(225, 0)}},
       {"\xe2\x98\xba\xc2\xa0", {KeyPress(1, 0), KeyPress(255, 0)}},
@@ -204,7 +290,7 @@ TEST(KeyDecoderTest, KeysWithCharacters) {
        "2",
        {KeyPress('1', 2), KeyPress(0, 0), KeyPress('2', 3)}},
       {"\x1b[8364u\x1b[248u", {KeyPress(0, 0), KeyPress(0, 0)}},
-      {"\x1b[8364;3u\x1b[55296u\x1b[155u", {}},  // with Alt, a surrogate, a C1 control: none
+      {"\x1b[8364;3u\x1b[55296u\x1b[57343u\x1b[155u\x1b[159u", {}},  // with Alt, surrogates, C1
   });
 }
 
@@ -218,6 +304,17 @@ TEST(KeyDecoderTest, EscFollowedByAKeyIsAlt) {
        "1\x1b"
        "0\x1b=",
        {Special(120), Special(129), Special(131)}},
+      {"\x1b"
+       "2\x1b"
+       "3\x1b"
+       "4\x1b"
+       "5\x1b"
+       "6\x1b"
+       "7\x1b"
+       "8\x1b"
+       "9",
+       {Special(121), Special(122), Special(123), Special(124), Special(125), Special(126),
+        Special(127), Special(128)}},                    // the whole digit row
       {"\x1b-\x1b ", {Special(130), KeyPress(32, 57)}},  // '-' and Space, decided by the timeout
       {"\x1b,\x1b;\x1b\\", {Special(51), Special(39), Special(43)}},
       {"\x1b\x7f\x1b\r\x1b\t", {Special(14), Special(28), Special(165)}},
@@ -263,6 +360,23 @@ TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
       "\x1bXsos\x1b\\",               // SOS
       "\x1b(B",                       // escape sequence with an intermediate
       "\x1b#8",
+      "\x1b(0",  // the lowest final byte of one
+      "\x1b(~",  // and the highest
+      "\x1b#~",
+      "\x1b( ~",       // two intermediates
+      "\x1b[[~",       // Linux console, the highest byte after "ESC [ ["
+      "\x1b[[ ",       // and the lowest
+      "\x1b[000002~",  // six digits are too many for a parameter
+      "\x1b[0~",
+      "\x1b[9~",
+      "\x1b[10~",
+      "\x1b[16~",
+      "\x1b[22~",
+      "\x1b[27~",
+      "\x1b[30~",
+      "\x1b[35~",
+      "\x1bO1;300P",  // SS3 with a modifier out of range
+      "\x1bO2;5P",    // or a first number that is no 1
   };
   for (const std::string& sequence : unknown) {
     const std::string bytes = "a" + sequence + "b";
@@ -304,6 +418,20 @@ TEST(KeyDecoderTest, InvalidUtf8IsDropped) {
       {"\xed\xa0\x80", {}},                  // a surrogate
       {"\xf4\x90\x80\x80", {}},              // beyond U+10FFFF
       {"\xfe\xff", {}},
+      // the edges of each lead byte's range: 0xC0, 0xC1, 0xF5..0xFF never lead
+      {"\xc1\x81\xf5\x80\x80\x80\xf7\xbf\xbf\xbf\xf8\x88\x80\x80\xff", {}},
+      {"\xc2\xa0\xdf\xbf", {KeyPress(255, 0), KeyPress(0, 0)}},
+      {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf",
+       {KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0)}},
+      {"\xe0\x9f\xbf\xf0\x8f\xbf\xbf", {}},  // overlong at the edge
+      {"\xf0\x90\x80\x80\xf4\x80\x80\x80\xf4\x8f\xbf\xbf",
+       {KeyPress(0, 0), KeyPress(0, 0), KeyPress(0, 0)}},
+      // nor after a character, whatever it leaves behind
+      {"\xc3\xa9\xf8\x88\xc3\xa9\xc1\x81\xc3\xa9\x80\x80\xe2\x82\xac\xff\xbf",
+       {KeyPress(130, 0), KeyPress(130, 0), KeyPress(130, 0), KeyPress(0, 0)}},
+      // 0xC0 is no continuation byte, at any place in a character
+      {"\xc3\xc0\xe2\x82\xc0\xe2\xc0\x80\xf0\x9d\x84\xc0", {}},
+      {"\xc3\xbf\xc3\x80", {KeyPress(152, 0), KeyPress(0, 0)}},
       {"a\x9b\x8f"
        "b",
        {KeyPress('a', 30), KeyPress('b', 48)}},  // 8-bit CSI and SS3 are no keys
@@ -436,6 +564,28 @@ TEST(KeyDecoderTest, LoneEscWaitsForItsTimeout) {
   decoder.Expire(1000 + KeyDecoder::EscTimeoutMilliseconds, events);
   EXPECT_EQ(Show(events), Show({EscKey}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+// Only a sequence or character still incomplete is held for a deadline: a byte that cannot
+// begin one, a finished key, a dropped reply hold nothing, so the wait has no limit after them.
+TEST(KeyDecoderTest, OnlyAnUnfinishedSequenceIsHeld) {
+  struct HeldCase {
+    std::string bytes;
+    bool held;
+  };
+  const HeldCase cases[] = {
+      {"a", false},        {"\x80", false},         {"\xbf", false},    {"\xc0", false},
+      {"\xc1", false},     {"\xf5", false},         {"\xf8", false},    {"\xff", false},
+      {"\xc3\xa9", false}, {"\xc3\xa9\xf8", false}, {"\x1b[A", false},  {"\x1b[?1;2c", false},
+      {"\x1b", true},      {"\xc3", true},          {"\xf4\x8f", true}, {"\x1b[1;", true},
+      {"\x1b]0;", true},   {"\x1b(", true},
+  };
+  for (const HeldCase& c : cases) {
+    KeyDecoder decoder;
+    Events events;
+    decoder.Feed(c.bytes, 0, events);
+    EXPECT_EQ(decoder.Deadline().has_value(), c.held) << "bytes " << Hex(c.bytes);
+  }
 }
 
 TEST(KeyDecoderTest, KeyAfterEscIsAltOnlyWithinTheTimeout) {

@@ -6,7 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// The allocations made while a test counts them: the stream keeps no key once it is taken, so
+// a long run of typing needs no more memory than its first keys did.
+namespace {
+bool countingAllocations = false;
+int allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (countingAllocations) ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// g++ takes the free() below for a mismatch with the new above; they are one pair here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace brindlex {
 namespace {
@@ -38,6 +63,29 @@ TEST(KeyStream, KeysComeOutInOrderWhateverTheRoomOfEachTake) {
     EXPECT_TRUE(broke) << "the break key is a break, whatever the room";
     EXPECT_FALSE(stream.HasKeys());
   }
+}
+
+// Once every key is moved out the stream holds none: typing on for a whole run, a key at a
+// time or a few at once, allocates nothing after the first keys.
+TEST(KeyStream, ADrainedStreamHoldsNoKeys) {
+  KeyStream stream;
+  KeyQueue keys(8);
+  stream.Feed("abcdefgh", 0);
+  stream.MoveInto(keys);
+  while (!keys.Empty()) keys.Pop();
+  allocations = 0;
+  countingAllocations = true;
+  std::size_t taken = 0;
+  for (int i = 0; i < 1000; ++i) {
+    stream.Feed(i % 2 == 0 ? "a" : "bc\x1b[A", i);
+    while (stream.HasKeys()) {
+      stream.MoveInto(keys);
+      for (; !keys.Empty(); ++taken) keys.Pop();
+    }
+  }
+  countingAllocations = false;
+  EXPECT_EQ(taken, 2000u);
+  EXPECT_EQ(allocations, 0);
 }
 
 // Bytes are let in only while their keys surely fit the queue they go to: none while decided

@@ -50,6 +50,13 @@ TEST(LocaleCharsetTest, ReadsTheCodesetFromTheName) {
       {"en_US.UTF-16", NamedCharset::Other},
       {"en_US.", NamedCharset::Other},
       {"xx.utf8x", NamedCharset::Other},
+      // each end of the letters and digits that the name is read by
+      {"xx.UTF-89", NamedCharset::Other},
+      {"xx.UTF-08", NamedCharset::Other},
+      {"xx.UTF-8a", NamedCharset::Other},
+      {"xx.UTF-8z", NamedCharset::Other},
+      {"xx.UTF-8A", NamedCharset::Other},
+      {"xx.UTF-8Z", NamedCharset::Other},
       // The character set follows the modifier's "@", never the part after it.
       {"de_DE@euro.UTF-8", NamedCharset::Unnamed},
       {"hi_IN", NamedCharset::Unnamed},

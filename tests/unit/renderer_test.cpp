@@ -161,7 +161,7 @@ void ExpectSmallChangesGiveFewBytes(EraseColour erase) {
 
   // One cell elsewhere: there, the character, and back to the cursor.
   screen.At(3, 40).code = '#';
-  EXPECT_LE(rig.Show(screen).size(), 20u);
+  EXPECT_EQ(rig.Show(screen), "\x1b[3;40H#\x1b[25;26H");
 }
 
 // Typing and erasing at the cursor, the common case, costs the character and little more, on
@@ -256,6 +256,17 @@ TEST(Renderer, ScrollIsSentAsLineFeeds) {
     for (int column = 1; column <= 10; ++column) {
       EXPECT_EQ(rig.terminal.At(4, column).background, 40);
     }
+
+    // From the cursor on another row: to the start of the bottom row first, then the feed.
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    rig.Show(screen);
+    screen.cursorRow = 4;
+    screen.cursorColumn = 6;
+    EndLine(screen);
+    PlaceText(screen, "sixth");
+    EXPECT_EQ(rig.Show(screen), erase == EraseColour::Current ? "\x1b[4H\nsixth\x1b[K"
+                                                              : "\x1b[4H\nsixth     \x1b[4;6H");
   }
 }
 
@@ -345,6 +356,76 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EndLine(screen);
   PlaceText(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
+}
+
+// The exact frame for one change after a screen of text with the cursor on row 5: each way of
+// moving and of passing over unchanged cells, the shortest of them.
+TEST(Renderer, OneChangeGivesTheseBytes) {
+  struct Case {
+    const char* name;
+    Text before;  // row 1
+    void (*change)(ConsoleScreen&);
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"to the top-left cell", "abcdef", [](ConsoleScreen& s) { s.At(1, 1).code = 'X'; },
+       "\x1b[HX\x1b[5H"},
+      {"to another cell of row 1", "abcdef", [](ConsoleScreen& s) { s.At(1, 4).code = 'X'; },
+       "\x1b[1;4HX\x1b[5H"},
+      {"a plain gap is rewritten", "abcdef",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 3).code = 'Y';
+       },
+       "\x1b[HXbY\x1b[5H"},
+      {"a gap that begins outside ASCII is moved over",
+       "a\x82\x82"
+       "bcd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 4).code = 'Y';
+       },
+       "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"and one of a single glyph outside ASCII",
+       "a\x82"
+       "bcd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 3).code = 'Y';
+       },
+       "\x1b[HX\x1b[CY\x1b[5H"},
+      {"and one that ends outside ASCII",
+       "ab\x82"
+       "cd",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         s.At(1, 4).code = 'Y';
+       },
+       "\x1b[HX\x1b[4GY\x1b[5H"},
+      {"blanks to the end of the row: the row erased", "abcdefgh",
+       [](ConsoleScreen& s) {
+         s.At(1, 1).code = 'X';
+         for (int column = 3; column <= 8; ++column) s.At(1, column).code = ' ';
+       },
+       "\x1b[H\x1b[KXb\x1b[5H"},
+      {"blanks to the end of the row: erased from the first", "abcdefghijklmnop",
+       [](ConsoleScreen& s) {
+         s.At(1, 2).code = 'X';
+         for (int column = 9; column <= 16; ++column) s.At(1, column).code = ' ';
+       },
+       "\x1b[1;2HX\x1b[9G\x1b[K\x1b[5H"},
+      {"a glyph outside ASCII drawn", "abcdef", [](ConsoleScreen& s) { s.At(1, 2).code = '\x82'; },
+       "\x1b[1;2H\xc3\xa9\x1b[5H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(80, 25);
+    ConsoleScreen screen = ScreenWithText(80, 25, c.before);
+    for (int row = 1; row < 5; ++row) EndLine(screen);
+    rig.Show(screen);
+    c.change(screen);
+    EXPECT_EQ(rig.Show(screen), c.frame);
+  }
 }
 
 // On a terminal whose erases leave its default colours (GNU screen), a renderer that erases

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,9 +21,11 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "posix/posix_terminal.h"
 #include "posix/raw_mode.h"
 #include "support/system/pseudo_terminal.h"
 #include "support/system/signal_defaults.h"
@@ -268,6 +271,16 @@ TEST(TakeOverTerminalTest, SignalsIgnoredAtTheStartStayIgnored) {
   }
 }
 
+// The part of the program's wait that acts on a stop; returns whether the stop descriptor
+// said that one waited.
+bool ActOnStopInTheWait() {
+  HoldStopsForWait();
+  pollfd stop{StopDescriptor(), POLLIN, 0};
+  const bool seen = StopDescriptor() >= 0 && poll(&stop, 1, 0) == 1;
+  ActOnHeldStops();
+  return seen;
+}
+
 // Stopped while the program runs, it gives the terminal back; where no one could continue it
 // (an orphaned process group, here a session of its own) the stop is dropped and the program
 // takes the terminal over again and asks for a repaint. Another stop does the same again.
@@ -281,6 +294,8 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
     if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 2;
     for (int stop = 0; stop < 2; ++stop) {
       raise(SIGTSTP);
+      // Where the system can watch stops, one sent before the wait waits for it.
+      if (!ActOnStopInTheWait() && StopDescriptor() >= 0) return 6;
       if (!SameSettings(pty.Settings(), program)) return 3;
       if (!TakeContinued()) return 4;
       if (TakeContinued()) return 5;
@@ -291,6 +306,90 @@ TEST(TakeOverTerminalTest, StopWithoutJobControlTakesTheTerminalOverAgain) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(pty.Sent(), Leave + Leave + Leave) << "each stop and the exit give it back";
   EXPECT_TRUE(SameSettings(pty.Settings(), found));
+}
+
+// Deeper and deeper until the stack runs out; the volatile frame keeps every call's own.
+volatile bool keepRecursing = true;
+int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (!keepRecursing) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+// A crash the handlers serve on a stack of their own: even a stack overflow gives the terminal
+// back, the leave bytes first, and the process dies by SIGSEGV.
+TEST(TakeOverTerminalTest, StackOverflowGivesTheTerminalBack) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const int status = InChild([&] {
+    if (!TakeOverTerminal(pty.terminal, found, RawModeOf(found), Leave)) return 1;
+    return Recurse(0) == 0 ? 2 : 3;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(pty.Sent(), Leave);
+  EXPECT_TRUE(SameSettings(pty.Settings(), found));
+}
+
+// An Esc whose deadline has passed by the time the wait begins (the program was busy after the
+// ESC came): the wait returns at once, and the next read gives the Esc key. The child has a
+// few seconds; a wait that never returns ends it by SIGALRM.
+TEST(PosixTerminalTest, WaitAfterTheEscDeadlineReturnsAtOnce) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  ASSERT_EQ(write(pty.master, "\x1b", 1), 1);
+  const int status = InChild([&] {
+    if (setsid() < 0 || ioctl(pty.terminal, TIOCSCTTY, 0) != 0) return 1;
+    std::string failure;
+    const std::unique_ptr<PosixTerminal> terminal = PosixTerminal::Open(failure);
+    if (!terminal || !terminal->TakeOver(failure)) return 2;
+    alarm(5);
+    KeyQueue keys(8);
+    terminal->WaitForInput();
+    terminal->ReadKeys(keys);
+    if (!keys.Empty()) return 3;  // the ESC is held for its deadline
+    usleep(3 * KeyDecoder::EscTimeoutMilliseconds * 1000);
+    terminal->WaitForInput();
+    terminal->ReadKeys(keys);
+    if (keys.Empty()) return 4;
+    return keys.Pop() == KeyCode{EscCharacter, 1} ? 0 : 5;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A stop, then a continue before the program's wait comes to the stop (as when both are sent
+// while a frame is written): the continue cancels the stop. The program, in a process group of
+// its own that its parent can continue, is never stopped, and the terminal stays its own.
+TEST(TakeOverTerminalTest, ContinueBeforeTheWaitCancelsTheStop) {
+#ifndef __linux__
+  GTEST_SKIP() << "the stops are watched from the wait on Linux only";
+#endif
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  const termios found = pty.Settings();
+  const termios program = RawModeOf(found);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setpgid(0, 0) != 0) _exit(1);
+    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) _exit(2);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    if (ActOnStopInTheWait()) _exit(3);
+    _exit(SameSettings(pty.Settings(), program) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGCONT);
+    waitpid(child, &status, 0);
+    FAIL() << "stopped by the stop that the continue came after";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
+#include "support/pane/run_process.h"
 #include "support/pane/tmux_session.h"
 #include "support/reference/batch_cases.h"
 
