@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/tmux_session.h"
 #include "support/system/process_figures.h"
@@ -23,7 +24,6 @@
 namespace brindlex::testing {
 namespace {
 
-const std::string Calculator = BRINDLEX_CALC_PATH;
 const std::string Line = "640 480\n";
 const std::string Result = "145 434\n";
 

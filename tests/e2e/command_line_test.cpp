@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/run_process.h"
 #include "support/reference/batch_cases.h"
@@ -15,8 +16,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 // The program with these arguments, detached from every terminal.
 ProcessResult RunDetached(const std::vector<std::string>& arguments, ProcessOptions options = {}) {

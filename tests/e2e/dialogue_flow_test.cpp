@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
@@ -14,8 +15,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 // Waits for the end and checks that it was the program's own, with status 0.
 void ExpectEndedWithZero(const TmuxSession& session, int pid) {

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
@@ -34,9 +35,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
-const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shell";
 
 // The width prompt with "64" typed.
 ExpectedScreen TypingTheWidth() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "screen/renderer.h"
 #include "support/doubles/dialogue_oracle.h"
 #include "support/pane/dialogue_screens.h"
@@ -20,8 +21,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 // Seeded garbage of about `size` bytes, in pieces of every kind a confused or hostile sender
 // could produce. `excluded` bytes never occur on their own (Enter, the break key, the answer

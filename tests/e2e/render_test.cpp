@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
@@ -12,8 +13,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string RenderDriver = std::string(BRINDLEX_TOOLS_DIR) + "/render_driver";
 
 struct RenderCase {
   const char* name;

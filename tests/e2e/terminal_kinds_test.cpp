@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/compiled_description.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
@@ -18,8 +19,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 // Polls until the pane shows `model` with every cell in the output colour (GNU screen may pass a
 // frame on in several writes); returns what still differs when the time is up.

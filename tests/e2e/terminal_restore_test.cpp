@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/expected_screen.h"
 #include "support/pane/pane_steps.h"
@@ -16,9 +17,6 @@
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
-const std::string RenderDriver = std::string(BRINDLEX_TOOLS_DIR) + "/render_driver";
 
 TEST(TerminalRestoreTest, RawWhileRunningAndGivenBackAtTheEnd) {
   TmuxSession session({Calculator});

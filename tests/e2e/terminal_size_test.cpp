@@ -6,14 +6,13 @@
 
 #include <string>
 
+#include "e2e/e2e_programs.h"
 #include "support/pane/dialogue_screens.h"
 #include "support/pane/pane_steps.h"
 #include "support/pane/tmux_session.h"
 
 namespace brindlex::testing {
 namespace {
-
-const std::string Calculator = BRINDLEX_CALC_PATH;
 
 struct SizeCase {
   int columns;
