@@ -82,7 +82,7 @@ int stopWatchFd = -1;
 int terminalFd = -1;
 termios foundModes{};
 termios programModes{};
-char leaveBytes[256];
+char leaveBytes[MaxLeaveBytes];
 std::size_t leaveLength = 0;
 int wakeReadFd = -1;
 int wakeWriteFd = -1;

@@ -7,17 +7,23 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace brindlex {
 
+// The most leave bytes a take-over keeps: they are copied before any handler is installed, into
+// room of this size.
+inline constexpr std::size_t MaxLeaveBytes = 256;
+
 // Installs the handlers and puts `program` in force on the terminal `fd`, remembering `found`
-// (the settings to give back) and `leave` (the bytes sent before they are given back). Once per
-// process. False when any part of it cannot be had (the wake pipe, a handler, the settings, the
-// exit hook), with `failure` (when given) saying which and why, as in "cannot make the wake-up
-// pipe: Too many open files"; then nothing of it stays behind: the terminal, the signal
-// dispositions and the alternate signal stack are as they were, and no descriptor is left open.
+// (the settings to give back) and `leave` (the bytes sent before they are given back; a leave
+// longer than MaxLeaveBytes is refused). Once per process. False when any part of it cannot be
+// had (room for the leave bytes, the wake pipe, a handler, the settings, the exit hook), with
+// `failure` (when given) saying which and why, as in "cannot make the wake-up pipe: Too many
+// open files"; then nothing of it stays behind: the terminal, the signal dispositions and the
+// alternate signal stack are as they were, and no descriptor is left open.
 bool TakeOverTerminal(int fd, const termios& found, const termios& program, std::string_view leave,
                       std::string* failure = nullptr);
 

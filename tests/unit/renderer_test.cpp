@@ -327,7 +327,7 @@ TEST(Renderer, PositionsAbsolutelyAfterTheLastColumn) {
 
 // The cheaper of two ways wins: unchanged cells between changes are sent again when that is
 // shorter than moving over them, and after the screen is blanked one erase beats blanking row by
-// row.
+// row; at a tie, the differences.
 TEST(Renderer, ChoosesTheShorterWay) {
   Rig rig(80, 25);
   ConsoleScreen screen = ScreenWithText(80, 25, "abcdef");
@@ -356,6 +356,16 @@ TEST(Renderer, ChoosesTheShorterWay) {
   EndLine(screen);
   PlaceText(screen, " Title");
   EXPECT_EQ(rig.Show(screen), "\x1b[2J\x1b[2;2HTitle");
+
+  // Where both cost the same (a blank over the one old glyph, then the same position as after
+  // an erase), the differences: nothing else is touched.
+  Rig tie(80, 25);
+  screen = ScreenWithText(80, 25, "a");
+  tie.Show(screen);
+  ClearScreen(screen);
+  EndLine(screen);
+  PlaceText(screen, " T");
+  EXPECT_EQ(tie.Show(screen), "\x1b[H \x1b[2;2HT");
 }
 
 // The exact frame for one change after a screen of text with the cursor on row 5: each way of

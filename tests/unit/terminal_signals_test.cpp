@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,13 @@ std::vector<int> CatchableSignals() {
 }
 
 const std::string Leave = "<leave>";
+
+// Leave bytes of `size` in an order that shows a byte lost or moved.
+std::string LeaveOfSize(std::size_t size) {
+  std::string leave;
+  for (std::size_t index = 0; index < size; ++index) leave += static_cast<char>('a' + index % 26);
+  return leave;
+}
 
 // What the process has that a take-over changes: dispositions, alternate stack, descriptors.
 struct ProcessState {
@@ -151,18 +159,32 @@ TEST(TakeOverTerminalTest, FailingHalfWaySaysWhatFailedAndLeavesNothingBehind) {
   struct Case {
     const char* name;
     bool descriptorsLeft;  // false: the limit on open descriptors is reached
+    bool inputClosed;      // standard input closed: descriptor 0 is the first free one
+    std::string leave;
     const char* failure;
   };
   const Case cases[] = {
       // Not a terminal: the settings cannot be set, after the pipe is open and the handlers in.
-      {"not a terminal", true, "cannot set the settings of the terminal: "},
-      // No descriptor for the wake-up pipe (ulimit -n): the first thing to fail.
-      {"no descriptors", false, "cannot make the wake-up pipe: Too many open files"},
+      {"not a terminal", true, false, Leave, "cannot set the settings of the terminal: "},
+      // The same, started with standard input closed: the wake-up pipe gets descriptor 0, which
+      // is closed again like any other.
+      {"not a terminal, standard input closed", true, true, Leave,
+       "cannot set the settings of the terminal: "},
+      // No descriptor for the wake-up pipe (ulimit -n).
+      {"no descriptors", false, false, Leave, "cannot make the wake-up pipe: Too many open files"},
+      // More leave bytes than there is room for: the first thing to fail.
+      {"leave too long", true, false, LeaveOfSize(MaxLeaveBytes + 1),
+       "cannot keep the bytes that end the program's screen: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
+    const int input = c.inputClosed ? dup(0) : -1;
+    if (c.inputClosed) {
+      ASSERT_GE(input, 0);
+      ASSERT_EQ(close(0), 0);
+    }
     const termios found{};
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
@@ -179,7 +201,7 @@ TEST(TakeOverTerminalTest, FailingHalfWaySaysWhatFailedAndLeavesNothingBehind) {
       ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &reached), 0);
     }
     std::string failure;
-    const bool taken = TakeOverTerminal(ends[0], found, RawModeOf(found), Leave, &failure);
+    const bool taken = TakeOverTerminal(ends[0], found, RawModeOf(found), c.leave, &failure);
     setrlimit(RLIMIT_NOFILE, &limit);
     EXPECT_FALSE(taken);
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
@@ -188,28 +210,37 @@ TEST(TakeOverTerminalTest, FailingHalfWaySaysWhatFailedAndLeavesNothingBehind) {
     EXPECT_EQ(after.stack, before.stack);
     EXPECT_EQ(after.stackFlags, before.stackFlags);
     EXPECT_EQ(after.descriptors, before.descriptors);
+    if (c.inputClosed) {
+      EXPECT_EQ(fcntl(0, F_GETFD), -1) << "descriptor 0 left open";
+      ASSERT_EQ(dup2(input, 0), 0);
+      close(input);
+    }
     close(ends[0]);
     close(ends[1]);
   }
 }
 
+// Given back once, the leave bytes first and whole: the longest leave that is kept as well.
 TEST(TakeOverTerminalTest, GivesTheTerminalBackOnceWithTheLeaveBytesFirst) {
-  Pty pty;
-  ASSERT_GE(pty.terminal, 0);
-  const termios found = pty.Settings();
-  const termios program = RawModeOf(found);
-  const int status = InChild([&] {
-    if (!TakeOverTerminal(pty.terminal, found, program, Leave)) return 1;
-    if (!SameSettings(pty.Settings(), program)) return 2;
-    GiveBackTerminal();
-    if (!SameSettings(pty.Settings(), found)) return 3;
-    GiveBackTerminal();
-    return 0;
-  });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(pty.Sent(), Leave) << "given back once, the exit hook included";
-  EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  for (const std::string& leave : {Leave, LeaveOfSize(MaxLeaveBytes)}) {
+    SCOPED_TRACE(std::to_string(leave.size()) + " leave bytes");
+    Pty pty;
+    ASSERT_GE(pty.terminal, 0);
+    const termios found = pty.Settings();
+    const termios program = RawModeOf(found);
+    const int status = InChild([&] {
+      if (!TakeOverTerminal(pty.terminal, found, program, leave)) return 1;
+      if (!SameSettings(pty.Settings(), program)) return 2;
+      GiveBackTerminal();
+      if (!SameSettings(pty.Settings(), found)) return 3;
+      GiveBackTerminal();
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pty.Sent(), leave) << "given back once, the exit hook included";
+    EXPECT_TRUE(SameSettings(pty.Settings(), found));
+  }
 }
 
 // Every signal but the stops and the break request (SIGINT) does to a program that has taken
@@ -358,6 +389,40 @@ TEST(PosixTerminalTest, WaitAfterTheEscDeadlineReturnsAtOnce) {
   });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A read that fails (EIO: the program is in the background and SIGTTIN was ignored when it
+// started) ends the program at the read, as a hang-up does, and does not wait for a hang-up that
+// may never come. Its terminal is handed to another process group in the same session after the
+// take-over; both stops were ignored at the start, so the settings can still be given back.
+TEST(PosixTerminalTest, ReadErrorEndsTheProgramAtTheRead) {
+  Pty pty;
+  ASSERT_GE(pty.terminal, 0);
+  ASSERT_EQ(write(pty.master, "x", 1), 1);
+  const int status = InChild([&] {
+    if (setsid() < 0 || ioctl(pty.terminal, TIOCSCTTY, 0) != 0) return 1;
+    signal(SIGTTIN, SIG_IGN);
+    signal(SIGTTOU, SIG_IGN);
+    alarm(5);
+    std::fflush(nullptr);
+    const pid_t front = fork();
+    if (front == 0) {
+      // Holds the front for the while; the session's end hangs it up.
+      setpgid(0, 0);
+      alarm(5);
+      for (;;) pause();
+    }
+    if (front < 0 || (setpgid(front, front) != 0 && errno != EACCES)) return 2;
+    std::string failure;
+    const std::unique_ptr<PosixTerminal> terminal = PosixTerminal::Open(failure);
+    if (!terminal || !terminal->TakeOver(failure)) return 3;
+    if (tcsetpgrp(pty.terminal, front) != 0) return 4;
+    KeyQueue keys(8);
+    terminal->ReadKeys(keys);
+    return 5;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 // A stop, then a continue before the program's wait comes to the stop (as when both are sent
