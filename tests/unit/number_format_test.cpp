@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numeric/bit_copy.h"
 #include "support/reference/big_unsigned.h"
@@ -19,6 +20,20 @@ using testing::Hex;
 
 Single FromBits(std::uint32_t bits) {
   return BitCopy<Single>(bits);
+}
+
+// 5^0 to 5^149, the largest power a Single asks for (2^-149 = 5^149 × 10^-149), made once for
+// all the cases of the sweeps.
+const BigUnsigned& PowerOfFive(int exponent) {
+  static const std::vector<BigUnsigned> powers = [] {
+    std::vector<BigUnsigned> table(150, BigUnsigned(1));
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      table[i] = table[i - 1];
+      table[i].MultiplySmall(5);
+    }
+    return table;
+  }();
+  return powers.at(static_cast<std::size_t>(exponent));
 }
 
 // The text of a finite x worked out from scratch: the exact decimal value of the binary
@@ -37,23 +52,25 @@ std::string ReferenceText(Single x) {
   }
 
   // Exact decimal digits and the exponent E of |x| = 0.digits × 10^E.
-  BigUnsigned scaled(significand);
+  BigUnsigned scaled;
   if (binaryExponent >= 0) {
+    scaled = BigUnsigned(significand);
     scaled.ShiftLeft(binaryExponent);
   } else {
     // m / 2^n = m × 5^n / 10^n
-    scaled.Multiply(BigUnsigned::Power(5, -binaryExponent));
+    scaled = PowerOfFive(-binaryExponent);
+    scaled.MultiplySmall(significand);
   }
   std::string digits = scaled.ToDecimal();
   int exponent = static_cast<int>(digits.size()) + (binaryExponent < 0 ? binaryExponent : 0);
 
   // 18 digits, nearest, ties to even.
   if (digits.size() > 18) {
-    const std::string dropped = digits.substr(18);
+    const char dropped = digits[18];
+    const bool above =
+        dropped > '5' || (dropped == '5' && digits.find_first_not_of('0', 19) != std::string::npos);
+    const bool tie = dropped == '5' && !above;
     digits.resize(18);
-    const bool above = dropped[0] > '5' || (dropped[0] == '5' &&
-                                            dropped.find_first_not_of('0', 1) != std::string::npos);
-    const bool tie = dropped[0] == '5' && !above;
     if (above || (tie && (digits.back() - '0') % 2 == 1)) {
       int i = 17;
       while (i >= 0 && digits[i] == '9') digits[i--] = '0';
@@ -69,7 +86,8 @@ std::string ReferenceText(Single x) {
   digits.resize(18, '0');
 
   // Seven digits, up on an 8th digit of 5 or more, then no trailing zeros.
-  std::uint32_t seven = static_cast<std::uint32_t>(std::stoul(digits.substr(0, 7)));
+  std::uint32_t seven = 0;
+  for (int i = 0; i < 7; ++i) seven = seven * 10 + static_cast<std::uint32_t>(digits[i] - '0');
   if (digits[7] >= '5') ++seven;
   if (seven == 10000000) {
     seven = 1000000;

@@ -158,19 +158,23 @@ class BigUnsigned {
     return {quotient, remainder};
   }
 
+  // Nine digits at a time from the low end, each remainder of a division by 10^9 written into
+  // the text's room for it, which is made once: at most ten digits for every 32 bits.
   std::string ToDecimal() const {
     if (limbs_.empty()) return "0";
     BigUnsigned rest = *this;
-    std::string digits;
+    std::string digits(limbs_.size() * 10 + 9, '0');
+    char* const first = digits.data() + digits.size();
+    char* next = first;
     while (!rest.IsZero()) {
       std::uint32_t chunk = rest.DivideSmall(1000000000);
       for (int i = 0; i < 9; ++i) {
-        digits.push_back(static_cast<char>('0' + chunk % 10));
+        *--next = static_cast<char>('0' + chunk % 10);
         chunk /= 10;
       }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::reverse(digits.begin(), digits.end());
+    while (next + 1 < first && *next == '0') ++next;
+    digits.erase(0, static_cast<std::size_t>(next - digits.data()));
     return digits;
   }
 
