@@ -58,11 +58,14 @@ class BigUnsigned {
     return false;
   }
 
+  // The loops of the hot operations walk the limbs by pointer: in the unoptimised sanitizer build
+  // each iterator step or index is a call of its own.
   void MultiplySmall(std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
+    std::uint32_t* const limbs = limbs_.data();
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
+      limbs[i] = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
     if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
@@ -71,14 +74,10 @@ class BigUnsigned {
 
   // Divides in place; returns the remainder.
   std::uint32_t DivideSmall(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;) {
-      const std::uint64_t current = (remainder << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-      remainder = current % divisor;
-    }
-    Trim();
-    return static_cast<std::uint32_t>(remainder);
+    std::size_t size = limbs_.size();
+    const std::uint32_t remainder = DivideLimbs(limbs_.data(), size, divisor);
+    limbs_.resize(size);
+    return remainder;
   }
 
   void ShiftLeft(int count) {
@@ -162,29 +161,44 @@ class BigUnsigned {
   // the text's room for it, which is made once: at most ten digits for every 32 bits.
   std::string ToDecimal() const {
     if (limbs_.empty()) return "0";
-    BigUnsigned rest = *this;
-    std::string digits(limbs_.size() * 10 + 9, '0');
-    char* const first = digits.data() + digits.size();
-    char* next = first;
-    while (!rest.IsZero()) {
-      std::uint32_t chunk = rest.DivideSmall(1000000000);
+    std::vector<std::uint32_t> rest = limbs_;
+    std::size_t size = rest.size();
+    std::string digits(size * 10 + 9, '0');
+    char* const end = digits.data() + digits.size();
+    char* next = end;
+    while (size != 0) {
+      std::uint32_t chunk = DivideLimbs(rest.data(), size, 1000000000);
       for (int i = 0; i < 9; ++i) {
         *--next = static_cast<char>('0' + chunk % 10);
         chunk /= 10;
       }
     }
-    while (next + 1 < first && *next == '0') ++next;
+    while (next + 1 < end && *next == '0') ++next;
     digits.erase(0, static_cast<std::size_t>(next - digits.data()));
     return digits;
   }
 
  private:
+  // limbs[0..size) ÷= divisor, size lowered past the zero limbs at the top; returns the remainder.
+  static std::uint32_t DivideLimbs(std::uint32_t* limbs, std::size_t& size, std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = size; i-- > 0;) {
+      const std::uint64_t current = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(current / divisor);
+      remainder = current % divisor;
+    }
+    while (size > 0 && limbs[size - 1] == 0) --size;
+    return static_cast<std::uint32_t>(remainder);
+  }
+
   void SetLowBit() {
     if (limbs_.empty()) limbs_.push_back(0);
     limbs_[0] |= 1;
   }
   void Trim() {
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    std::size_t size = limbs_.size();
+    while (size > 0 && limbs_.data()[size - 1] == 0) --size;
+    limbs_.resize(size);
   }
 
   std::vector<std::uint32_t> limbs_;  // least significant first, no zero limb at the top
