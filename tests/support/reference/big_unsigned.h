@@ -40,7 +40,7 @@ class BigUnsigned {
 
   bool Bit(int index) const {
     const std::size_t limb = static_cast<std::size_t>(index) / 32;
-    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1) != 0;
+    return limb < limbs_.size() && ((limbs_.data()[limb] >> (index % 32)) & 1) != 0;
   }
 
   // The count bits (at most 64) starting at bit first, as an integer.
@@ -85,9 +85,10 @@ class BigUnsigned {
     for (; count >= 32; count -= 32) limbs_.insert(limbs_.begin(), 0);
     if (count == 0) return;
     std::uint32_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint32_t next = limb >> (32 - count);
-      limb = (limb << count) | carry;
+    std::uint32_t* const limbs = limbs_.data();
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint32_t next = limbs[i] >> (32 - count);
+      limbs[i] = (limbs[i] << count) | carry;
       carry = next;
     }
     if (carry != 0) limbs_.push_back(carry);
@@ -111,8 +112,10 @@ class BigUnsigned {
 
   friend int Compare(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    const std::uint32_t* const x = a.limbs_.data();
+    const std::uint32_t* const y = b.limbs_.data();
     for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+      if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     }
     return 0;
   }
@@ -131,12 +134,15 @@ class BigUnsigned {
   // this -= other; other must not be larger.
   void Subtract(const BigUnsigned& other) {
     std::int64_t borrow = 0;
+    std::uint32_t* const limbs = limbs_.data();
+    const std::uint32_t* const subtrahend = other.limbs_.data();
+    const std::size_t subtrahendSize = other.limbs_.size();
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
-                                (i < other.limbs_.size() ? std::int64_t{other.limbs_[i]} : 0);
+      std::int64_t difference =
+          std::int64_t{limbs[i]} - borrow - (i < subtrahendSize ? std::int64_t{subtrahend[i]} : 0);
       borrow = difference < 0 ? 1 : 0;
       if (difference < 0) difference += std::int64_t{1} << 32;
-      limbs_[i] = static_cast<std::uint32_t>(difference);
+      limbs[i] = static_cast<std::uint32_t>(difference);
     }
     Trim();
   }
@@ -193,7 +199,7 @@ class BigUnsigned {
 
   void SetLowBit() {
     if (limbs_.empty()) limbs_.push_back(0);
-    limbs_[0] |= 1;
+    *limbs_.data() |= 1;
   }
   void Trim() {
     std::size_t size = limbs_.size();
