@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "numeric/bit_copy.h"
@@ -16,6 +18,7 @@ using Limbs = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t LimbBase = 1'000'000'000;
 constexpr int LimbDigits = 9;
+constexpr std::size_t MostLimbs = 13;  // of 5^149 × 2^24, as above
 
 // `number` × `factor`, for a factor below 2^32.
 void MultiplyBy(Limbs& number, std::uint32_t factor) {
@@ -40,11 +43,19 @@ void MultiplyByPower(Limbs& number, std::uint32_t base, int power, std::uint32_t
   MultiplyBy(number, rest);
 }
 
+// The top limb without leading zeros, every lower one as nine digits: the text is sized once and
+// filled in place, with no text made per limb.
 std::string DigitsOf(const Limbs& number) {
   std::string digits = std::to_string(number.back());
-  for (auto limb = number.rbegin() + 1; limb != number.rend(); ++limb) {
-    const std::string part = std::to_string(*limb);
-    digits += std::string(LimbDigits - part.size(), '0') + part;
+  const std::size_t top = digits.size();
+  digits.resize(top + (number.size() - 1) * LimbDigits);
+  char* end = digits.data() + digits.size();
+  for (std::size_t index = 0; index + 1 < number.size(); ++index) {
+    std::uint32_t limb = number[index];
+    for (int place = 0; place < LimbDigits; ++place) {
+      *--end = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    }
   }
   return digits;
 }
@@ -78,7 +89,10 @@ DecimalExpansion ExpandSingle(Single magnitude, int count) {
 
   // Step 2. The exact value as an integer N and a decimal exponent: N × 10^-k, where a negative
   // binary exponent -k becomes N = significand × 5^k, since 2^-k = 5^k × 10^-k.
-  Limbs number = {significand % LimbBase, significand / LimbBase};
+  Limbs number;
+  number.reserve(MostLimbs);
+  number.push_back(significand % LimbBase);
+  number.push_back(significand / LimbBase);
   int decimalExponent = 0;
   if (binaryExponent >= 0) {
     MultiplyByPower(number, 2, binaryExponent, 1u << 31, 31);
@@ -93,7 +107,7 @@ DecimalExpansion ExpandSingle(Single magnitude, int count) {
   // Step 3. Cut to `count` digits, rounded to nearest, a tie to the even last digit.
   if (static_cast<int>(digits.size()) <= count) {
     digits.resize(static_cast<std::size_t>(count), '0');
-    return {digits, exponent};
+    return {std::move(digits), exponent};
   }
   const auto cut = static_cast<std::size_t>(count);
   const char first = digits[cut];
@@ -107,7 +121,7 @@ DecimalExpansion ExpandSingle(Single magnitude, int count) {
     digits.front() = '1';
     ++exponent;
   }
-  return {digits, exponent};
+  return {std::move(digits), exponent};
 }
 
 }  // namespace brindlex

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -65,10 +66,12 @@ TEST(DecimalExpansion, MatchesTheStandardLibrarysConversion) {
     char buffer[64];
     const std::to_chars_result written = std::to_chars(
         buffer, buffer + sizeof buffer, static_cast<double>(x), std::chars_format::scientific, 17);
-    const std::string text(buffer, written.ptr);
-    const std::size_t mark = text.find('e');
-    const std::string digits = text.substr(0, 1) + text.substr(2, mark - 2);
-    const int exponent = std::atoi(text.c_str() + mark + 1) + 1;
+    *written.ptr = '\0';
+    // d.ddd…e±x: the digits around the point, read in place.
+    const char* const mark = std::find(buffer, written.ptr, 'e');
+    std::string digits(1, buffer[0]);
+    digits.append(buffer + 2, static_cast<std::size_t>(mark - (buffer + 2)));
+    const int exponent = std::atoi(mark + 1) + 1;
     const DecimalExpansion expansion = ExpandSingle(x, 18);
     ASSERT_EQ(expansion.digits, digits) << Hex(x);
     ASSERT_EQ(expansion.exponent, exponent) << Hex(x);

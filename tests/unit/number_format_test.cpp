@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numeric/bit_copy.h"
 #include "support/reference/big_unsigned.h"
@@ -21,9 +23,37 @@ Single FromBits(std::uint32_t bits) {
   return BitCopy<Single>(bits);
 }
 
+// 5^0 to 5^149, the largest power a Single asks for (2^-149 = 5^149 × 10^-149), made once for
+// all the cases of the sweeps.
+const BigUnsigned& PowerOfFive(int exponent) {
+  static const std::vector<BigUnsigned> powers = [] {
+    std::vector<BigUnsigned> table(150, BigUnsigned(1));
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      table[i] = table[i - 1];
+      table[i].MultiplySmall(5);
+    }
+    return table;
+  }();
+  return powers.at(static_cast<std::size_t>(exponent));
+}
+
+// Writes the decimal digits of value at out; returns how many.
+int WriteDecimal(std::uint32_t value, char* out) {
+  char reversed[10];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
 // The text of a finite x worked out from scratch: the exact decimal value of the binary
 // number by big-integer arithmetic, rounded by hand to 18 digits (ties to even), then to the
-// shown 7, then laid out by where the point falls among the digits.
+// shown 7, then laid out by where the point falls among the digits. Past the exact value the
+// digits are worked on in small arrays, with one text made at the end: the reference runs for
+// more than half a million cases, in the unoptimised sanitizer build too.
 std::string ReferenceText(Single x) {
   const std::uint32_t bits = BitCopy<std::uint32_t>(x);
   const bool negative = (bits >> 31) != 0;
@@ -37,61 +67,81 @@ std::string ReferenceText(Single x) {
   }
 
   // Exact decimal digits and the exponent E of |x| = 0.digits × 10^E.
-  BigUnsigned scaled(significand);
+  // m / 2^n = m × 5^n / 10^n
+  BigUnsigned scaled =
+      binaryExponent >= 0 ? BigUnsigned(significand) : PowerOfFive(-binaryExponent);
   if (binaryExponent >= 0) {
     scaled.ShiftLeft(binaryExponent);
   } else {
-    // m / 2^n = m × 5^n / 10^n
-    scaled.Multiply(BigUnsigned::Power(5, -binaryExponent));
+    scaled.MultiplySmall(significand);
   }
-  std::string digits = scaled.ToDecimal();
-  int exponent = static_cast<int>(digits.size()) + (binaryExponent < 0 ? binaryExponent : 0);
+  const std::string exact = scaled.ToDecimal();
+  const char* const exactDigits = exact.data();
+  const int length = static_cast<int>(exact.size());
+  int exponent = length + (binaryExponent < 0 ? binaryExponent : 0);
 
-  // 18 digits, nearest, ties to even.
-  if (digits.size() > 18) {
-    const std::string dropped = digits.substr(18);
-    digits.resize(18);
-    const bool above = dropped[0] > '5' || (dropped[0] == '5' &&
-                                            dropped.find_first_not_of('0', 1) != std::string::npos);
-    const bool tie = dropped[0] == '5' && !above;
-    if (above || (tie && (digits.back() - '0') % 2 == 1)) {
+  // 18 digits, nearest, ties to even; zeros after an exact value with fewer.
+  char digits[18];
+  for (int i = 0; i < 18; ++i) digits[i] = i < length ? exactDigits[i] : '0';
+  if (length > 18) {
+    const char dropped = exactDigits[18];
+    bool restIsZero = true;
+    for (int i = 19; i < length; ++i) restIsZero = restIsZero && exactDigits[i] == '0';
+    const bool above = dropped > '5' || (dropped == '5' && !restIsZero);
+    const bool tie = dropped == '5' && restIsZero;
+    if (above || (tie && (digits[17] - '0') % 2 == 1)) {
       int i = 17;
       while (i >= 0 && digits[i] == '9') digits[i--] = '0';
       if (i < 0) {
-        digits.insert(digits.begin(), '1');
-        digits.pop_back();
+        // 99..9 carried into 100..0, one digit longer: the last zero goes.
+        digits[0] = '1';
         ++exponent;
       } else {
         ++digits[i];
       }
     }
   }
-  digits.resize(18, '0');
 
   // Seven digits, up on an 8th digit of 5 or more, then no trailing zeros.
-  std::uint32_t seven = static_cast<std::uint32_t>(std::stoul(digits.substr(0, 7)));
+  std::uint32_t seven = 0;
+  for (int i = 0; i < 7; ++i) seven = seven * 10 + static_cast<std::uint32_t>(digits[i] - '0');
   if (digits[7] >= '5') ++seven;
   if (seven == 10000000) {
     seven = 1000000;
     ++exponent;
   }
-  std::string shown = std::to_string(seven);
-  while (shown.back() == '0') shown.pop_back();
-  const int count = static_cast<int>(shown.size());
+  char shown[10];
+  int count = WriteDecimal(seven, shown);
+  while (shown[count - 1] == '0') --count;
 
-  std::string figure;
+  char text[48];
+  int size = 0;
+  text[size++] = negative ? '-' : ' ';
   if (exponent <= 7 && count - exponent <= 7) {
     // All digits spelled out, padded with zeros on whichever side the point is away from them.
-    const std::string full = std::string(exponent < 0 ? -exponent : 0, '0') + shown +
-                             std::string(exponent > count ? exponent - count : 0, '0');
-    const std::size_t integerLength = exponent > 0 ? static_cast<std::size_t>(exponent) : 0;
-    figure = full.substr(0, integerLength);
-    if (full.size() > integerLength) figure += "." + full.substr(integerLength);
+    char full[24];
+    int fullSize = 0;
+    for (int i = 0; i < -exponent; ++i) full[fullSize++] = '0';
+    for (int i = 0; i < count; ++i) full[fullSize++] = shown[i];
+    for (int i = count; i < exponent; ++i) full[fullSize++] = '0';
+    const int integerLength = exponent > 0 ? exponent : 0;
+    for (int i = 0; i < integerLength; ++i) text[size++] = full[i];
+    if (fullSize > integerLength) {
+      text[size++] = '.';
+      for (int i = integerLength; i < fullSize; ++i) text[size++] = full[i];
+    }
   } else {
-    figure = shown.substr(0, 1) + (count > 1 ? "." + shown.substr(1) : "") + "E" +
-             (exponent - 1 > 0 ? "+" : "-") + std::to_string(std::abs(exponent - 1));
+    text[size++] = shown[0];
+    if (count > 1) {
+      text[size++] = '.';
+      for (int i = 1; i < count; ++i) text[size++] = shown[i];
+    }
+    text[size++] = 'E';
+    text[size++] = exponent - 1 > 0 ? '+' : '-';
+    size += WriteDecimal(static_cast<std::uint32_t>(std::abs(exponent - 1)), text + size);
   }
-  return (negative ? "-" : " ") + figure + " ";
+  text[size++] = ' ';
+  return std::string(text, static_cast<std::size_t>(size));
 }
 
 void ExpectMatchesReference(std::uint32_t bits) {

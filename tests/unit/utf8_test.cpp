@@ -7,6 +7,7 @@
 #include <climits>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 namespace brindlex {
 namespace {
@@ -58,13 +59,16 @@ TEST(Utf8, EveryScalarValueMatchesTheCLibrary) {
   if (utf8 == locale_t{}) GTEST_SKIP() << "no C.UTF-8 locale";
   const locale_t previous = uselocale(utf8);
   int mismatches = 0;
+  std::string encoded;  // one text for all the code points, refilled for each
   for (char32_t codePoint = 0; codePoint <= 0x10FFFF && mismatches < 10; ++codePoint) {
     if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
     const std::size_t length = c32rtomb(bytes, codePoint, &state);
     const bool converted = length != static_cast<std::size_t>(-1);
-    if (!converted || Utf8Of(codePoint) != std::string(bytes, length)) {
+    encoded.clear();
+    AppendUtf8(encoded, codePoint);
+    if (!converted || encoded != std::string_view(bytes, length)) {
       ++mismatches;
       ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(codePoint);
     }

@@ -40,7 +40,7 @@ class BigUnsigned {
 
   bool Bit(int index) const {
     const std::size_t limb = static_cast<std::size_t>(index) / 32;
-    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1) != 0;
+    return limb < limbs_.size() && ((limbs_.data()[limb] >> (index % 32)) & 1) != 0;
   }
 
   // The count bits (at most 64) starting at bit first, as an integer.
@@ -58,11 +58,14 @@ class BigUnsigned {
     return false;
   }
 
+  // The loops of the hot operations walk the limbs by pointer: in the unoptimised sanitizer build
+  // each iterator step or index is a call of its own.
   void MultiplySmall(std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
+    std::uint32_t* const limbs = limbs_.data();
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
+      limbs[i] = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
     if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
@@ -71,14 +74,10 @@ class BigUnsigned {
 
   // Divides in place; returns the remainder.
   std::uint32_t DivideSmall(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;) {
-      const std::uint64_t current = (remainder << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-      remainder = current % divisor;
-    }
-    Trim();
-    return static_cast<std::uint32_t>(remainder);
+    std::size_t size = limbs_.size();
+    const std::uint32_t remainder = DivideLimbs(limbs_.data(), size, divisor);
+    limbs_.resize(size);
+    return remainder;
   }
 
   void ShiftLeft(int count) {
@@ -86,9 +85,10 @@ class BigUnsigned {
     for (; count >= 32; count -= 32) limbs_.insert(limbs_.begin(), 0);
     if (count == 0) return;
     std::uint32_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint32_t next = limb >> (32 - count);
-      limb = (limb << count) | carry;
+    std::uint32_t* const limbs = limbs_.data();
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint32_t next = limbs[i] >> (32 - count);
+      limbs[i] = (limbs[i] << count) | carry;
       carry = next;
     }
     if (carry != 0) limbs_.push_back(carry);
@@ -112,8 +112,10 @@ class BigUnsigned {
 
   friend int Compare(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    const std::uint32_t* const x = a.limbs_.data();
+    const std::uint32_t* const y = b.limbs_.data();
     for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+      if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     }
     return 0;
   }
@@ -132,12 +134,15 @@ class BigUnsigned {
   // this -= other; other must not be larger.
   void Subtract(const BigUnsigned& other) {
     std::int64_t borrow = 0;
+    std::uint32_t* const limbs = limbs_.data();
+    const std::uint32_t* const subtrahend = other.limbs_.data();
+    const std::size_t subtrahendSize = other.limbs_.size();
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
-                                (i < other.limbs_.size() ? std::int64_t{other.limbs_[i]} : 0);
+      std::int64_t difference =
+          std::int64_t{limbs[i]} - borrow - (i < subtrahendSize ? std::int64_t{subtrahend[i]} : 0);
       borrow = difference < 0 ? 1 : 0;
       if (difference < 0) difference += std::int64_t{1} << 32;
-      limbs_[i] = static_cast<std::uint32_t>(difference);
+      limbs[i] = static_cast<std::uint32_t>(difference);
     }
     Trim();
   }
@@ -158,29 +163,48 @@ class BigUnsigned {
     return {quotient, remainder};
   }
 
+  // Nine digits at a time from the low end, each remainder of a division by 10^9 written into
+  // the text's room for it, which is made once: at most ten digits for every 32 bits.
   std::string ToDecimal() const {
     if (limbs_.empty()) return "0";
-    BigUnsigned rest = *this;
-    std::string digits;
-    while (!rest.IsZero()) {
-      std::uint32_t chunk = rest.DivideSmall(1000000000);
+    std::vector<std::uint32_t> rest = limbs_;
+    std::size_t size = rest.size();
+    std::string digits(size * 10 + 9, '0');
+    char* const end = digits.data() + digits.size();
+    char* next = end;
+    while (size != 0) {
+      std::uint32_t chunk = DivideLimbs(rest.data(), size, 1000000000);
       for (int i = 0; i < 9; ++i) {
-        digits.push_back(static_cast<char>('0' + chunk % 10));
+        *--next = static_cast<char>('0' + chunk % 10);
         chunk /= 10;
       }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::reverse(digits.begin(), digits.end());
+    while (next + 1 < end && *next == '0') ++next;
+    digits.erase(0, static_cast<std::size_t>(next - digits.data()));
     return digits;
   }
 
  private:
+  // limbs[0..size) ÷= divisor, size lowered past the zero limbs at the top; returns the remainder.
+  static std::uint32_t DivideLimbs(std::uint32_t* limbs, std::size_t& size, std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = size; i-- > 0;) {
+      const std::uint64_t current = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(current / divisor);
+      remainder = current % divisor;
+    }
+    while (size > 0 && limbs[size - 1] == 0) --size;
+    return static_cast<std::uint32_t>(remainder);
+  }
+
   void SetLowBit() {
     if (limbs_.empty()) limbs_.push_back(0);
-    limbs_[0] |= 1;
+    *limbs_.data() |= 1;
   }
   void Trim() {
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    std::size_t size = limbs_.size();
+    while (size > 0 && limbs_.data()[size - 1] == 0) --size;
+    limbs_.resize(size);
   }
 
   std::vector<std::uint32_t> limbs_;  // least significant first, no zero limb at the top
