@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,45 @@ bool Collect(int outputFd, int errorFd, ProcessResult& result,
   return true;
 }
 
+
+// Starts the child with posix_spawn, which shares the parent's memory until the program is
+// loaded (vfork's way) instead of copying its page tables, as fork does: tests call tmux through
+// here many times a second, and a sanitized test program's page tables are large. Returns -1
+// when the program cannot be started.
+pid_t Spawn(std::vector<char*>& argv, std::vector<char*>& envp, const ProcessOptions& options,
+            FILE* inputFile, int outputFd, int errorFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) throw std::runtime_error("RunProcess: no spawn");
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    throw std::runtime_error("RunProcess: no spawn");
+  }
+  // As after fork and exec, the child keeps the signal mask and the signals ignored; it gets a
+  // session of its own when asked.
+  short flags = 0;
+  if (options.newSession) flags |= POSIX_SPAWN_SETSID;
+  int failed = posix_spawnattr_setflags(&attributes, flags);
+  if (options.inputClosed) {
+    failed |= posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  } else if (inputFile != nullptr) {
+    failed |= posix_spawn_file_actions_adddup2(&actions, fileno(inputFile), STDIN_FILENO);
+  } else {
+    failed |= posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  failed |= posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  failed |= posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+  pid_t child = -1;
+  if (failed == 0 &&
+      posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+    child = -1;
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("RunProcess: no spawn");
+  return child;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& command, const ProcessOptions& options) {
@@ -91,24 +131,18 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const ProcessO
     std::rewind(inputFile);
   }
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("RunProcess: no fork");
-  if (child == 0) {
-    if (options.newSession) setsid();
-    if (options.inputClosed) {
-      close(STDIN_FILENO);
-    } else {
-      dup2(inputFile != nullptr ? fileno(inputFile) : open("/dev/null", O_RDONLY), STDIN_FILENO);
-    }
-    dup2(output[1], STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t child = Spawn(argv, envp, options, inputFile, output[1], errors[1]);
   close(output[1]);
   close(errors[1]);
   if (inputFile != nullptr) std::fclose(inputFile);
   ProcessResult result;
+  if (child < 0) {
+    // Nothing was started (no such program, or not runnable): as a shell reports it.
+    close(output[0]);
+    close(errors[0]);
+    result.status = 127;
+    return result;
+  }
   result.timedOut = !Collect(output[0], errors[0], result, deadline);
   if (result.timedOut) kill(child, SIGKILL);
   close(output[0]);
