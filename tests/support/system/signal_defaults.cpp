@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 
 namespace brindlex::testing {
 
@@ -44,6 +45,14 @@ const std::vector<int>& SignalsEndingByDefault() {
     }
     return ending;
   }();
+  return signals;
+}
+
+std::vector<int> SignalsEndingByDefault(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<int> signals;
+  for (int signal = 0; in >> signal;) signals.push_back(signal);
+  if (signals.empty()) return SignalsEndingByDefault();
   return signals;
 }
 

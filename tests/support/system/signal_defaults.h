@@ -18,6 +18,10 @@ DefaultAction DefaultActionOf(int signal);
 // order: all but SIGKILL of those for which DefaultActionOf says Ends.
 const std::vector<int>& SignalsEndingByDefault();
 
+// The same list as a program found it before and wrote it to `file` (one number a line, as
+// tests/tools/signal_endings writes it); found out here when the file is missing or empty.
+std::vector<int> SignalsEndingByDefault(const std::string& file);
+
 // A short name made of letters, digits and underscores, for test names: "USR1", "RTMIN_3".
 std::string SignalName(int signal);
 
