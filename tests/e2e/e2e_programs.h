@@ -10,6 +10,7 @@ inline const std::string JobShell = std::string(BRINDLEX_TOOLS_DIR) + "/job_shel
 inline const std::string RenderDriver = std::string(BRINDLEX_TOOLS_DIR) + "/render_driver";
 // Not a program: the list of the signals that end a process by default, written by the build's
 // signal_endings.
-inline const std::string SignalEndingsFile = std::string(BRINDLEX_TOOLS_DIR) + "/signal_endings.txt";
+inline const std::string SignalEndingsFile =
+    std::string(BRINDLEX_TOOLS_DIR) + "/signal_endings.txt";
 
 }  // namespace brindlex::testing

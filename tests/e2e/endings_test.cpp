@@ -77,10 +77,10 @@ void PrintTo(const SignalEnding& ending, std::ostream* out) {
 }
 
 // Every signal whose default action ends a process (the system's own answer, not a list of
-// ours, asked once by the build: tests/tools/signal_endings), the crash signals among them, dies by its signal (status 128 + n), in the entry and at
-// the question alike. SIGINT is the break request: in the entry the program ends at once, with
-// status 0; at the question it is acted on at the next key, which it swallows ("y" ends the
-// program instead of starting again).
+// ours, asked once by the build: tests/tools/signal_endings), the crash signals among them, dies
+// by its signal (status 128 + n), in the entry and at the question alike. SIGINT is the break
+// request: in the entry the program ends at once, with status 0; at the question it is acted on
+// at the next key, which it swallows ("y" ends the program instead of starting again).
 std::vector<SignalEnding> SignalEndings() {
   std::vector<SignalEnding> endings;
   for (const int signal : SignalsEndingByDefault(SignalEndingsFile)) {

@@ -67,7 +67,6 @@ bool Collect(int outputFd, int errorFd, ProcessResult& result,
   return true;
 }
 
-
 // Starts the child with posix_spawn, which shares the parent's memory until the program is
 // loaded (vfork's way) instead of copying its page tables, as fork does: tests call tmux through
 // here many times a second, and a sanitized test program's page tables are large. Returns -1
@@ -76,7 +75,9 @@ pid_t Spawn(std::vector<char*>& argv, std::vector<char*>& envp, const ProcessOpt
             FILE* inputFile, int outputFd, int errorFd) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (posix_spawn_file_actions_init(&actions) != 0) throw std::runtime_error("RunProcess: no spawn");
+  if (posix_spawn_file_actions_init(&actions) != 0) {
+    throw std::runtime_error("RunProcess: no spawn");
+  }
   if (posix_spawnattr_init(&attributes) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     throw std::runtime_error("RunProcess: no spawn");
