@@ -17,10 +17,6 @@ namespace {
 
 using testing::Hex;
 
-Single FromBits(std::uint32_t bits) {
-  return BitCopy<Single>(bits);
-}
-
 // The roundings that a sweep meets only by chance: ties both ways, a carry through every digit,
 // the ends of the range.
 TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
@@ -51,9 +47,9 @@ TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
       {0x4B7FFFFFu, 7, "1677722", 8},  // 16777215: a tie at the 8th digit, up to the even 2
   };
   for (const Case& c : cases) {
-    const DecimalExpansion expansion = ExpandSingle(FromBits(c.bits), c.count);
-    EXPECT_EQ(expansion.digits, c.digits) << Hex(FromBits(c.bits)) << " to " << c.count;
-    EXPECT_EQ(expansion.exponent, c.exponent) << Hex(FromBits(c.bits)) << " to " << c.count;
+    const DecimalExpansion expansion = ExpandSingle(BitCopy<Single>(c.bits), c.count);
+    EXPECT_EQ(expansion.digits, c.digits) << Hex(BitCopy<Single>(c.bits)) << " to " << c.count;
+    EXPECT_EQ(expansion.exponent, c.exponent) << Hex(BitCopy<Single>(c.bits)) << " to " << c.count;
   }
 }
 
@@ -62,7 +58,7 @@ TEST(DecimalExpansion, RoundsToNearestWithTiesToEven) {
 // holds the Single exactly are the oracle, over a strided sweep of every positive Single.
 TEST(DecimalExpansion, MatchesTheStandardLibrarysConversion) {
   for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 4099) {
-    const Single x = FromBits(bits);
+    const Single x = BitCopy<Single>(bits);
     char buffer[64];
     const std::to_chars_result written = std::to_chars(
         buffer, buffer + sizeof buffer, static_cast<double>(x), std::chars_format::scientific, 17);

@@ -19,10 +19,6 @@ namespace {
 using testing::BigUnsigned;
 using testing::Hex;
 
-Single FromBits(std::uint32_t bits) {
-  return BitCopy<Single>(bits);
-}
-
 // 5^0 to 5^149, the largest power a Single asks for (2^-149 = 5^149 × 10^-149), made once for
 // all the cases of the sweeps.
 const BigUnsigned& PowerOfFive(int exponent) {
@@ -145,7 +141,7 @@ std::string ReferenceText(Single x) {
 }
 
 void ExpectMatchesReference(std::uint32_t bits) {
-  const Single x = FromBits(bits);
+  const Single x = BitCopy<Single>(bits);
   const std::optional<std::string> text = FormatNumber(x);
   ASSERT_TRUE(text.has_value()) << Hex(x);
   ASSERT_EQ(*text, ReferenceText(x)) << "bits " << Hex(x);
@@ -206,7 +202,7 @@ TEST(NumberFormat, InfinityAndNaNHaveNoText) {
   EXPECT_EQ(FormatNumber(std::numeric_limits<Single>::infinity()), std::nullopt);
   EXPECT_EQ(FormatNumber(-std::numeric_limits<Single>::infinity()), std::nullopt);
   EXPECT_EQ(FormatNumber(std::numeric_limits<Single>::quiet_NaN()), std::nullopt);
-  EXPECT_EQ(FormatNumber(FromBits(0xFF800001)), std::nullopt);  // negative signalling NaN
+  EXPECT_EQ(FormatNumber(BitCopy<Single>(0xFF800001)), std::nullopt);  // negative signalling NaN
 }
 
 // The two places where fixed notation gives way to the exponent form, on both sides of each,

@@ -43,7 +43,7 @@ Uint128 Words(const BigUnsigned& x, int first = 0) {
   return Uint128::FromWords(x.Bits(first + 64, 64), x.Bits(first, 64));
 }
 
-std::string Text(Uint128 x) {
+std::string DecimalText(Uint128 x) {
   return Big(x).ToDecimal();
 }
 
@@ -102,8 +102,9 @@ void ExpectProduct(const Form& form, std::uint64_t a, std::uint64_t b) {
   BigUnsigned expected(a);
   expected.Multiply(BigUnsigned(b));
   const Uint128 product = form.multiply(a, b);
-  EXPECT_EQ(product, Words(expected)) << std::hex << a << " * " << b << ": got " << std::dec
-                                      << Text(product) << ", expected " << expected.ToDecimal();
+  EXPECT_EQ(product, Words(expected))
+      << std::hex << a << " * " << b << ": got " << std::dec << DecimalText(product)
+      << ", expected " << expected.ToDecimal();
 }
 
 void ExpectQuotient(const Form& form, Uint128 dividend, std::uint64_t divisor) {
@@ -111,8 +112,9 @@ void ExpectQuotient(const Form& form, Uint128 dividend, std::uint64_t divisor) {
   const WordQuotient got = form.divide(dividend, divisor);
   EXPECT_TRUE(quotient.BitLength() <= 64 && got.quotient == quotient.Bits(0, 64) &&
               got.remainder == remainder.Bits(0, 64))
-      << Text(dividend) << " / " << divisor << ": got " << got.quotient << " rest " << got.remainder
-      << ", expected " << quotient.ToDecimal() << " rest " << remainder.ToDecimal();
+      << DecimalText(dividend) << " / " << divisor << ": got " << got.quotient << " rest "
+      << got.remainder << ", expected " << quotient.ToDecimal() << " rest "
+      << remainder.ToDecimal();
 }
 
 TEST_P(Uint128Arithmetic, ProductsAtTheEdges) {
@@ -173,21 +175,22 @@ TEST(Uint128Words, ShiftsSubtractionAndOrderMatchTheReference) {
     for (unsigned n : {0u, 1u, 31u, 32u, 63u, 64u, 65u, 96u, 127u}) {
       BigUnsigned shifted = Big(x);
       shifted.ShiftLeft(static_cast<int>(n));
-      EXPECT_EQ(x << n, Words(shifted)) << Text(x) << " << " << n;  // bits past 127 dropped
-      EXPECT_EQ(x >> n, Words(Big(x), static_cast<int>(n))) << Text(x) << " >> " << n;
+      EXPECT_EQ(x << n, Words(shifted)) << DecimalText(x) << " << " << n;  // bits past 127 dropped
+      EXPECT_EQ(x >> n, Words(Big(x), static_cast<int>(n))) << DecimalText(x) << " >> " << n;
     }
     const bool below = Compare(Big(x), Big(y)) < 0;
-    EXPECT_EQ(x < y, below) << Text(x) << " < " << Text(y);
+    EXPECT_EQ(x < y, below) << DecimalText(x) << " < " << DecimalText(y);
     BigUnsigned difference = below ? Big(y) : Big(x);
     difference.Subtract(below ? Big(x) : Big(y));
-    EXPECT_EQ(below ? y - x : x - y, Words(difference)) << Text(x) << " - " << Text(y);
+    EXPECT_EQ(below ? y - x : x - y, Words(difference))
+        << DecimalText(x) << " - " << DecimalText(y);
   }
 }
 
 }  // namespace
 
 void PrintTo(Uint128 x, std::ostream* out) {
-  *out << Text(x);
+  *out << DecimalText(x);
 }
 
 }  // namespace brindlex
