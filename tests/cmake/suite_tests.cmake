@@ -13,10 +13,12 @@
 # would hide a failing case beside it): the skipped cases are in its output as
 # "[  SKIPPED ] Suite.Case".
 
-# Suites whose cases must each have a process of their own even under an emulator, with why.
-# Empty: every suite of unit_tests and extended_portable_uint128_tests passes with its cases
-# sharing one process, under qemu-user, wine and node.
-set(BRINDLEX_PER_CASE_SUITES "")
+# Suites whose cases each have a process of their own even under an emulator, with why. (Every
+# suite of unit_tests and extended_portable_uint128_tests passes with its cases sharing one
+# process, under qemu-user, wine and node.) Paths/GoldenVectors: the longest suite by far (45 s
+# under qemu-arm, 22 s under qemu-s390x), which as one entry would be a cross build's last test
+# to end on many processors; its eleven cases run side by side.
+set(BRINDLEX_PER_CASE_SUITES "Paths/GoldenVectors")
 
 set(brindlex_suite_tests_script ${CMAKE_CURRENT_LIST_DIR}/add_suite_tests.cmake)
 
