@@ -94,6 +94,17 @@ std::vector<SignalEnding> SignalEndings() {
   return endings;
 }
 
+// The list the build wrote is the system's own answer, whole: read as it stands, not through
+// the reader above, which would ask the system itself where the file is no such list.
+TEST(SignalEndingsFileTest, HoldsWhatTheSystemSays) {
+  std::ifstream in(SignalEndingsFile);
+  ASSERT_TRUE(in) << SignalEndingsFile;
+  std::vector<int> written;
+  for (int signal = 0; in >> signal;) written.push_back(signal);
+  EXPECT_TRUE(in.eof()) << "only numbers in " << SignalEndingsFile;
+  EXPECT_EQ(written, SignalsEndingByDefault());
+}
+
 class SignalEndingTest : public ::testing::TestWithParam<SignalEnding> {};
 
 // However it ends, the terminal is given back, the screen and the cursor stay where the program

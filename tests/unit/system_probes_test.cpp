@@ -6,16 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/system/process_figures.h"
 #include "support/system/process_probe.h"
 #include "support/system/pseudo_terminal.h"
+#include "support/system/signal_defaults.h"
 
 namespace brindlex::testing {
 namespace {
@@ -124,6 +127,36 @@ TEST_F(ProcFileTest, FieldsAreFoundByTheirLabelAtALineStart) {
   EXPECT_EQ(ProcField(path, "voluntary_ctxt_switches:"), 12u);
   EXPECT_EQ(ProcField(path, "nonvoluntary_ctxt_switches:"), 3u);
   EXPECT_EQ(ProcField(path, "VmRSS:"), std::nullopt);
+}
+
+// The build's list of the signals that end a process is read as it stands when it is a list of
+// signals in increasing order; anything else is not trusted, and the system is asked instead.
+class SignalListFileTest : public ProcFileTest {};
+
+TEST_F(SignalListFileTest, IsReadWhenItIsAListElseTheSystemIsAsked) {
+  EXPECT_EQ(SignalsEndingByDefault(Write("list", "1\n2\n15\n")), (std::vector<int>{1, 2, 15}));
+  EXPECT_EQ(SignalsEndingByDefault(Write("spaced", " 3 10\n\n")), (std::vector<int>{3, 10}));
+
+  const std::vector<int>& asked = SignalsEndingByDefault();
+  ASSERT_FALSE(asked.empty());
+  const struct {
+    const char* name;
+    std::string text;
+  } untrusted[] = {
+      {"empty", ""},
+      {"sigkill", "1\n9\n15\n"},
+      {"zero", "0\n1\n"},
+      {"negative", "-3\n"},
+      {"not_a_signal", "1\n" + std::to_string(NSIG) + "\n"},
+      {"descending", "2\n1\n"},
+      {"twice", "1\n1\n"},
+      {"words_after", "1\n2\nthree\n"},
+      {"too_large", "1 99999999999999999999\n"},
+  };
+  for (const auto& file : untrusted) {
+    EXPECT_EQ(SignalsEndingByDefault(Write(file.name, file.text)), asked) << file.name;
+  }
+  EXPECT_EQ(SignalsEndingByDefault((folder_ / "missing").string()), asked);
 }
 
 // The figures of a child that waits for bytes on a pipe, each one a wake-up; nothing once it is

@@ -51,8 +51,14 @@ const std::vector<int>& SignalsEndingByDefault() {
 std::vector<int> SignalsEndingByDefault(const std::string& file) {
   std::ifstream in(file);
   std::vector<int> signals;
-  for (int signal = 0; in >> signal;) signals.push_back(signal);
-  if (signals.empty()) return SignalsEndingByDefault();
+  // Only signal numbers, each above the last (so at most NSIG - 2 of them, and never SIGKILL),
+  // to the end of the file; anything else is not such a list.
+  for (int signal = 0; in >> signal;) {
+    const int last = signals.empty() ? 0 : signals.back();
+    if (signal <= last || signal >= NSIG || signal == SIGKILL) return SignalsEndingByDefault();
+    signals.push_back(signal);
+  }
+  if (signals.empty() || !in.eof()) return SignalsEndingByDefault();
   return signals;
 }
 

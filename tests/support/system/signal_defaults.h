@@ -19,7 +19,9 @@ DefaultAction DefaultActionOf(int signal);
 const std::vector<int>& SignalsEndingByDefault();
 
 // The same list as a program found it before and wrote it to `file` (one number a line, as
-// tests/tools/signal_endings writes it); found out here when the file is missing or empty.
+// tests/tools/signal_endings writes it); found out here when the file is missing, empty or not
+// such a list (a number that is no signal, or SIGKILL, or not above the one before it, or
+// anything but numbers).
 std::vector<int> SignalsEndingByDefault(const std::string& file);
 
 // A short name made of letters, digits and underscores, for test names: "USR1", "RTMIN_3".
